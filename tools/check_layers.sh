@@ -3,7 +3,7 @@
 # Layers, lowest first: console, track, app. Usage: tools/check_layers.sh [source root]
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
-layers=(console track app)
+layers=(system console track app)
 
 rank() {
   local i

@@ -1,11 +1,11 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include "console/console_output.h"
+#include "system/write_all.h"
 
 namespace trb2asc {
 
@@ -33,25 +33,8 @@ void prepareStandardOutput() {
 }
 
 void writeStandardOutput(const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t put = write(STDOUT_FILENO, bytes, length);
-    if (put >= 0) {
-      bytes += put;
-      length -= static_cast<size_t>(put);
-      continue;
-    }
-    if (errno == EINTR) {
-      continue;
-    }
-    // A caller may leave its pipe non-blocking: a full pipe is waited for, not dropped.
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      struct pollfd watch = {STDOUT_FILENO, POLLOUT, 0};
-      if (poll(&watch, 1, -1) >= 0 || errno == EINTR) {
-        continue;
-      }
-    }
-    return;  // the reader is gone (EPIPE) or the descriptor is unusable: dropped
-  }
+  // The reader gone away (EPIPE) or an unusable descriptor: the text is dropped.
+  static_cast<void>(writeAll(STDOUT_FILENO, bytes, length));
 }
 
 }  // namespace trb2asc

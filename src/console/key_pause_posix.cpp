@@ -11,6 +11,7 @@
 
 #include "console/key_pause_platform.h"
 #include "console/terminal_key_decode.h"
+#include "system/write_all.h"
 
 namespace trb2asc {
 
@@ -289,20 +290,6 @@ bool readKey(int fd, int eraseByte, PauseKey* key) {
   }
 }
 
-void writeAll(int fd, const unsigned char* bytes, int length) {
-  while (length > 0) {
-    const ssize_t written = write(fd, bytes, static_cast<size_t>(length));
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return;  // a terminal that cannot be written only loses the echo
-    }
-    bytes += written;
-    length -= static_cast<int>(written);
-  }
-}
-
 }  // namespace
 
 bool openKeyInput() {
@@ -345,7 +332,8 @@ void restoreInputMode() {
 }
 
 void echoKey(const PauseKey& key) {
-  writeAll(gTerminal, key.echo, key.echoLength);
+  // A terminal that cannot be written only loses the echo.
+  static_cast<void>(writeAll(gTerminal, key.echo, static_cast<size_t>(key.echoLength)));
 }
 
 }  // namespace trb2asc

@@ -1,10 +1,10 @@
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system/write_all.h"
 #include "track/track_file.h"
 
 namespace trb2asc {
@@ -126,26 +126,7 @@ long readTrackFile(TrackFile file, void* buffer, size_t size) {
 }
 
 bool writeTrackFile(TrackFile file, const void* data, size_t size) {
-  const char* next = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = write(descriptor(file), next, size);
-    if (put < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      // Standard output's file may be non-blocking: wait for room rather than lose lines.
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        struct pollfd watch = {descriptor(file), POLLOUT, 0};
-        if (poll(&watch, 1, -1) >= 0 || errno == EINTR) {
-          continue;
-        }
-      }
-      return false;
-    }
-    next += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
+  return writeAll(descriptor(file), data, size);
 }
 
 bool closeTrackFile(TrackFile file) {
