@@ -1,5 +1,6 @@
-// Micro-benchmarks of the conversion's inner steps: the six-decimal text, one point
-// line against the printf line it replaces, and the walk of a full store into memory.
+// Micro-benchmarks of the conversion's inner steps: the six-decimal text, the coordinate
+// pair of a line against the printf line it replaces, and the walk of a full store into
+// its text block.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,14 +14,14 @@
 #include "track_generator.h"
 
 using trb2asc::formatFixed6;
-using trb2asc::formatPointLine;
+using trb2asc::kAscTextCapacity;
 using trb2asc::kDataOffset;
-using trb2asc::kLineBufferSize;
+using trb2asc::kLineRoom;
 using trb2asc::kMaxFixed6Length;
 using trb2asc::kStoreCapacity;
 using trb2asc::TrackStore;
-using trb2asc::trackStore;
-using trb2asc::walkTrackRecords;
+using trb2asc::writeAscText;
+using trb2asc::writeCoordinatePair;
 
 namespace {
 
@@ -44,25 +45,24 @@ void formatFixed6Values(benchmark::State& state) {
 }
 BENCHMARK(formatFixed6Values);
 
-void formatPointLineValues(benchmark::State& state) {
+void writeCoordinatePairValues(benchmark::State& state) {
   const std::vector<TrackPoint>& points = samplePoints();
-  char line[kLineBufferSize];
+  char line[kLineRoom];
   std::size_t i = 0;
   for (auto _ : state) {
     const TrackPoint& p = points[i];
-    benchmark::DoNotOptimize(
-        formatPointLine(p.longitude, p.latitude, static_cast<int>(i + 1), line));
+    benchmark::DoNotOptimize(writeCoordinatePair(p.longitude, p.latitude, line));
     benchmark::ClobberMemory();
     i = i + 1 == points.size() ? 0 : i + 1;
   }
 }
-BENCHMARK(formatPointLineValues);
+BENCHMARK(writeCoordinatePairValues);
 
 // The line as printf would write it, on the same values (its digits differ in some
 // rows; only the cost is compared here).
 void snprintfPointLineValues(benchmark::State& state) {
   const std::vector<TrackPoint>& points = samplePoints();
-  char line[kLineBufferSize];
+  char line[1000];
   std::size_t i = 0;
   for (auto _ : state) {
     const TrackPoint& p = points[i];
@@ -74,32 +74,21 @@ void snprintfPointLineValues(benchmark::State& state) {
 }
 BENCHMARK(snprintfPointLineValues);
 
-struct MemorySink {
-  std::size_t used;
-  char data[65536];
-};
-
-void appendToMemory(void* context, const char* line, std::size_t length) {
-  MemorySink* sink = static_cast<MemorySink*>(context);
-  std::memcpy(sink->data + sink->used, line, length);
-  sink->used += length;
-}
-
 // Every record of a full store is examined and kept: 1,365 lines per iteration.
 void walkFullStore(benchmark::State& state) {
   const std::string file = trackTailBytes(kFullStoreRecords, samplePoints());
-  TrackStore& store = trackStore();
-  std::memset(store.bytes, 0, sizeof store.bytes);
+  static TrackStore store;
   std::memcpy(store.bytes, file.data() + kDataOffset, file.size() - kDataOffset);
   store.loadedBytes = kStoreCapacity;
-  static MemorySink sink;
+  static char text[kAscTextCapacity];
+  std::size_t length = 0;
   for (auto _ : state) {
-    sink.used = 0;
-    benchmark::DoNotOptimize(walkTrackRecords(store, kFullStoreRecords, appendToMemory, &sink));
+    length = writeAscText(store, kFullStoreRecords, text).length;
+    benchmark::DoNotOptimize(length);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kFullStoreRecords);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sink.used));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(length));
 }
 BENCHMARK(walkFullStore);
 

@@ -27,11 +27,18 @@ using trb2asc::kRecordStride;
 using trb2asc::kStoreCapacity;
 using trb2asc::LoadResult;
 using trb2asc::loadTrackTail;
+using trb2asc::AscText;
+using trb2asc::ExportResult;
+using trb2asc::ExportStatus;
+using trb2asc::kAscTextCapacity;
+using trb2asc::LoadStatus;
 using trb2asc::TrackStore;
-using trb2asc::trackStore;
-using trb2asc::walkTrackRecords;
+using trb2asc::writeAscText;
 
 namespace {
+
+TrackStore gStore;
+char gText[kAscTextCapacity];
 
 constexpr std::size_t kMaxRecords = 1365;  // record starts below store offset 65,519
 
@@ -74,8 +81,9 @@ std::string readWholeFile(const std::string& path) {
   return content;
 }
 
-void collectLine(void* context, const char* line, std::size_t length) {
-  static_cast<std::string*>(context)->append(line, length);
+// The bytes after the point count.
+std::size_t dataBytesOf(std::size_t fileSize) {
+  return fileSize > kDataOffset ? fileSize - kDataOffset : 0;
 }
 
 uint64_t littleEndian(const uint8_t* p, int bytes) {
@@ -156,8 +164,6 @@ void checkLines(const std::string& lines, const uint8_t* records, int examined) 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The loader and the export report to standard output; keep it off the fuzzer's log.
-  FUZZ_CHECK(std::freopen("/dev/null", "w", stdout) != nullptr);
   const char* base = std::getenv("TMPDIR");
   std::string pattern =
       std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/trb2asc-fuzz-XXXXXX";
@@ -171,11 +177,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   writeWholeFile(gInputPath, data, size);
-  const LoadResult load = loadTrackTail(gInputPath.c_str());
-  const TrackStore& store = trackStore();
+  const LoadResult load = loadTrackTail(gInputPath.c_str(), gStore);
+  const TrackStore& store = gStore;
+  FUZZ_CHECK(load.status == LoadStatus::kLoaded);
+  FUZZ_CHECK(load.overflow == (dataBytesOf(size) > static_cast<std::size_t>(kStoreCapacity)));
 
   // Loaded: everything after the count, up to the store's capacity, byte for byte.
-  const std::size_t dataBytes = size > kDataOffset ? size - kDataOffset : 0;
+  const std::size_t dataBytes = dataBytesOf(size);
   const std::size_t expectedLoaded = dataBytes < static_cast<std::size_t>(kStoreCapacity)
                                          ? dataBytes
                                          : static_cast<std::size_t>(kStoreCapacity);
@@ -203,21 +211,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         wanted < static_cast<long long>(available) ? static_cast<std::size_t>(wanted) : available;
   }
 
-  std::string lines;
-  const int examined = walkTrackRecords(store, load.pointCount, collectLine, &lines);
+  const AscText walked = writeAscText(store, load.pointCount, gText);
+  FUZZ_CHECK(walked.length <= kAscTextCapacity);
+  const std::string lines(gText, walked.length);
+  const int examined = walked.lastRecord;
   FUZZ_CHECK(examined >= 0 && static_cast<std::size_t>(examined) == expectedExamined);
   FUZZ_CHECK(examined <= static_cast<int>(kMaxRecords));
   checkLines(lines, data + kDataOffset, examined);
 
   // The file export writes the same bytes and returns the same number.
-  const int exported =
-      exportAscFile(gOutputPath.c_str(), load.pointCount, gInputPath.c_str(), load.source);
-  FUZZ_CHECK(exported == examined);
+  const ExportResult exported =
+      exportAscFile(gOutputPath.c_str(), store, load.pointCount, gInputPath.c_str(), load.source);
+  FUZZ_CHECK(exported.status == ExportStatus::kWritten);
+  FUZZ_CHECK(exported.lastRecord == examined);
   FUZZ_CHECK(readWholeFile(gOutputPath) == lines);
 
   // The input itself is never an output: nothing is written and it keeps its bytes.
-  FUZZ_CHECK(exportAscFile(gInputPath.c_str(), load.pointCount, gInputPath.c_str(), load.source) ==
-             0);
+  const ExportResult refused =
+      exportAscFile(gInputPath.c_str(), store, load.pointCount, gInputPath.c_str(), load.source);
+  FUZZ_CHECK(refused.status == ExportStatus::kIsInput && refused.lastRecord == 0);
   const std::string kept = readWholeFile(gInputPath);
   FUZZ_CHECK(kept.size() == size && (size == 0 || std::memcmp(kept.data(), data, size) == 0));
   return 0;

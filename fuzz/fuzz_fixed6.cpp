@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fixed6_rule.h"
 #include "fuzz_check.h"
 #include "track/fixed6_format.h"
 
@@ -26,22 +27,8 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The rule, spelt out: D = the magnitude times 10^12, cut after the twelfth decimal in
-// binary64 steps per band; M = D div 10^6, plus one when the seventh decimal is 5 or more.
 long long ruleDigits(double magnitude) {
-  long long d = 0;
-  if (magnitude >= 0x1p-4) {
-    const double s = magnitude * 1e4;
-    const double hi = std::trunc(s);
-    const double lo = std::trunc((s - hi) * 1e8);
-    d = static_cast<long long>(hi) * 100000000 + static_cast<long long>(lo);
-  } else if (magnitude >= 0x1p-17) {
-    d = static_cast<long long>(std::trunc(magnitude * 1e8)) * 10000;
-  } else if (magnitude >= 0x1p-30) {
-    const double s = magnitude * 1e4;
-    d = static_cast<long long>(std::trunc(s * 1e8));
-  }
-  return d / 1000000 + ((d / 100000) % 10 >= 5 ? 1 : 0);
+  return ruleMillionths(ruleTwelveDecimals(magnitude));
 }
 
 void checkText(double value, const char* text, std::size_t length) {

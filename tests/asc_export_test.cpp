@@ -14,13 +14,20 @@
 #include "track_generator.h"
 
 using trb2asc::exportAscFile;
+using trb2asc::ExportResult;
+using trb2asc::ExportStatus;
 using trb2asc::FileIdentity;
 using trb2asc::kDataOffset;
 using trb2asc::kMaxPathLength;
 using trb2asc::TrackStore;
-using trb2asc::trackStore;
 
 namespace {
+
+TrackStore gStore;
+
+TrackStore& trackStore() {
+  return gStore;
+}
 
 const FileIdentity kNoInput{0, 0, false};
 
@@ -32,13 +39,14 @@ void loadStore(const std::string& fileBytes) {
   store.loadedBytes = static_cast<int32_t>(data.size());
 }
 
-int exportTo(const std::string& path, int32_t count, std::string* console,
-             const FileIdentity& input = kNoInput, const std::string& inputPath = "") {
+// Exports the store to path; the export must print nothing, whatever happens.
+ExportResult exportTo(const std::string& path, int32_t count, const FileIdentity& input = kNoInput,
+                      const std::string& inputPath = "") {
   testing::internal::CaptureStdout();
-  const int last =
-      exportAscFile(path.c_str(), count, inputPath.empty() ? nullptr : inputPath.c_str(), input);
-  *console = testing::internal::GetCapturedStdout();
-  return last;
+  const ExportResult result = exportAscFile(path.c_str(), trackStore(), count,
+                                            inputPath.empty() ? nullptr : inputPath.c_str(), input);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  return result;
 }
 
 FileIdentity identityOf(const std::string& path) {
@@ -52,9 +60,9 @@ TEST(ExportAscFile, ReplacesAnExistingFile) {
   const std::string out = dir.file("VexaTrackTail.asc");
   writeFile(out, std::string(5000, 'x'));
   loadStore(trackTailBytes(1, {{1.5, 2.5}, {-3.0, -4.0}}));
-  std::string console;
-  EXPECT_EQ(exportTo(out, 1, &console), 2);
-  EXPECT_EQ(console, "");
+  const ExportResult result = exportTo(out, 1);
+  EXPECT_EQ(result.status, ExportStatus::kWritten);
+  EXPECT_EQ(result.lastRecord, 2);
   EXPECT_EQ(readFile(out), "2.500000 , 1.500000 , \"1\"\r\n-4.000000 , -3.000000 , \"2\"\r\n");
 }
 
@@ -62,8 +70,7 @@ TEST(ExportAscFile, CreatesAnEmptyFileWhenEveryRecordIsDropped) {
   TempDir dir;
   const std::string out = dir.file("dropped.asc");
   loadStore(trackTailBytes(2, {{400.0, 0.0}, {0.0, -360.0}, {1.0 / 0.0, 0.0}}));
-  std::string console;
-  EXPECT_EQ(exportTo(out, 2, &console), 3);
+  EXPECT_EQ(exportTo(out, 2).lastRecord, 3);
   bool exists = false;
   EXPECT_EQ(readFile(out, &exists), "");
   EXPECT_TRUE(exists);
@@ -75,9 +82,9 @@ TEST(ExportAscFile, LeavesTheInputFileUntouched) {
   const std::string bytes = trackTailBytes(1, {{1.0, 2.0}});
   writeFile(input, bytes);
   loadStore(bytes);
-  std::string console;
-  EXPECT_EQ(exportTo(input, 1, &console, identityOf(input)), 0);
-  EXPECT_EQ(console, input + " is the input file, not overwritten!\r\n");
+  const ExportResult result = exportTo(input, 1, identityOf(input));
+  EXPECT_EQ(result.status, ExportStatus::kIsInput);
+  EXPECT_EQ(result.lastRecord, 0);
   EXPECT_EQ(readFile(input), bytes);
 }
 
@@ -94,9 +101,9 @@ TEST(ExportAscFile, LeavesAFileRenamedOverTheInputUntouched) {
   ASSERT_EQ(std::rename(dir.file("fresh.trb").c_str(), input.c_str()), 0);
   const std::string alias = dir.file("alias.asc");
   ASSERT_EQ(symlink("ceTrackTail.trb", alias.c_str()), 0);
-  std::string console;
-  EXPECT_EQ(exportTo(alias, 1, &console, loaded, input), 0);
-  EXPECT_EQ(console, alias + " is the input file, not overwritten!\r\n");
+  const ExportResult result = exportTo(alias, 1, loaded, input);
+  EXPECT_EQ(result.status, ExportStatus::kIsInput);
+  EXPECT_EQ(result.lastRecord, 0);
   EXPECT_EQ(readFile(input), "fresh track");
 }
 
@@ -106,12 +113,11 @@ TEST(ExportAscFile, RefusesPathsLongerThanTheBufferWithoutCreatingAnything) {
   const std::string prefix = dir.path + "/";
   const std::string fits = prefix + std::string(kMaxPathLength - prefix.size(), 'a');
   const std::string tooLong = prefix + std::string(kMaxPathLength + 1 - prefix.size(), 'b');
-  std::string console;
-  EXPECT_EQ(exportTo(fits, 0, &console), 1);
-  EXPECT_EQ(console, "");
+  EXPECT_EQ(exportTo(fits, 0).lastRecord, 1);
   EXPECT_TRUE(fileExists(fits));
-  EXPECT_EQ(exportTo(tooLong, 0, &console), 0);
-  EXPECT_EQ(console, tooLong + " could not opend!\r\n");
+  const ExportResult refused = exportTo(tooLong, 0);
+  EXPECT_EQ(refused.status, ExportStatus::kNotCreatable);
+  EXPECT_EQ(refused.lastRecord, 0);
   EXPECT_FALSE(fileExists(tooLong));
   EXPECT_FALSE(fileExists(tooLong.substr(0, kMaxPathLength)));
 }
@@ -121,16 +127,16 @@ TEST(ExportAscFile, ReportsFilesThatCannotBeCreatedOrWritten) {
   loadStore(trackTailBytes(0, {{1.0, 2.0}}));
   const struct {
     std::string path;
-    const char* message;
+    ExportStatus status;
   } cases[] = {
-      {dir.path, " could not opend!\r\n"},
-      {dir.file("missing/out.asc"), " could not opend!\r\n"},
-      {"/dev/full", " could not be written!\r\n"},
+      {dir.path, ExportStatus::kNotCreatable},
+      {dir.file("missing/out.asc"), ExportStatus::kNotCreatable},
+      {"/dev/full", ExportStatus::kWriteFailed},
   };
   for (const auto& c : cases) {
-    std::string console;
-    EXPECT_EQ(exportTo(c.path, 0, &console), 0) << c.path;
-    EXPECT_EQ(console, c.path + c.message);
+    const ExportResult result = exportTo(c.path, 0);
+    EXPECT_EQ(result.lastRecord, 0) << c.path;
+    EXPECT_EQ(result.status, c.status) << c.path;
   }
 }
 

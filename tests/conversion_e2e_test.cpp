@@ -20,10 +20,6 @@ const std::string kTwoLines =
     "8.545123 , 47.376887 , \"1\"\r\n"
     "8.545325 , 47.376825 , \"2\"\r\n";
 
-std::string summaryLine(const std::string& output, int count) {
-  return "ceTrackTail.trb --> " + output + " : " + std::to_string(count) + " Trackpoints\r\n";
-}
-
 class ConversionTest : public testing::Test {
  protected:
   ProgramRun run(const std::vector<std::string>& arguments = {}) {

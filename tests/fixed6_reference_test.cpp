@@ -11,6 +11,7 @@
 #include <string>
 
 #include "track/decimal_format.h"
+#include "fixed6_rule.h"
 #include "track/fixed6_format.h"
 
 using trb2asc::formatDecimal;
@@ -23,22 +24,7 @@ namespace {
 
 // The rule as written: twelve truncated decimals, the seventh alone rounds.
 std::string referenceFixed6(double value) {
-  const double a = std::fabs(value);
-  int64_t d = 0;
-  if (a >= 0x1p-4) {
-    const double s = a * 1e4;
-    const double hi = std::trunc(s);
-    d = static_cast<int64_t>(hi) * 100000000 + static_cast<int64_t>(std::trunc((s - hi) * 1e8));
-  } else if (a >= 0x1p-17) {
-    d = static_cast<int64_t>(std::trunc(a * 1e8)) * 10000;
-  } else if (a >= 0x1p-30) {
-    const double s = a * 1e4;
-    d = static_cast<int64_t>(std::trunc(s * 1e8));
-  }
-  int64_t m = d / 1000000;
-  if ((d / 100000) % 10 >= 5) {
-    ++m;
-  }
+  const int64_t m = ruleMillionths(ruleTwelveDecimals(std::fabs(value)));
   std::string text = std::signbit(value) ? "-" : "";
   text += std::to_string(m / 1000000);
   text += '.';

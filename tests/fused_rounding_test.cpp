@@ -13,8 +13,10 @@
 using trb2asc::formatFixed6;
 using trb2asc::kMaxFixed6Length;
 using trb2asc::kRecordStride;
+using trb2asc::AscText;
+using trb2asc::kAscTextCapacity;
 using trb2asc::TrackStore;
-using trb2asc::walkTrackRecords;
+using trb2asc::writeAscText;
 
 namespace {
 
@@ -46,9 +48,6 @@ TEST(FusedRounding, FormatsEachValueWithSeparateRoundings) {
   }
 }
 
-void appendLine(void* context, const char* line, std::size_t length) {
-  static_cast<std::string*>(context)->append(line, length);
-}
 
 void storeDouble(unsigned char* at, double value) {
   uint64_t bits;
@@ -73,9 +72,10 @@ TEST(FusedRounding, ExportsTheSameLines) {
   }
   store.loadedBytes = static_cast<int32_t>(kPairs * kRecordStride);
 
-  std::string lines;
-  EXPECT_EQ(walkTrackRecords(store, kPairs - 1, appendLine, &lines), kPairs);
-  EXPECT_EQ(lines, expected);
+  static char text[kAscTextCapacity];
+  const AscText written = writeAscText(store, kPairs - 1, text);
+  EXPECT_EQ(written.lastRecord, kPairs);
+  EXPECT_EQ(std::string(text, written.length), expected);
 }
 
 }  // namespace

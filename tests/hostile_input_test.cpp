@@ -29,10 +29,6 @@ namespace {
 
 const char* const kInput = "ceTrackTail.trb";
 
-std::string summaryLine(const std::string& output, int records) {
-  return "ceTrackTail.trb --> " + output + " : " + std::to_string(records) + " Trackpoints\r\n";
-}
-
 // ---- files -------------------------------------------------------------------------
 
 // Small files are shown whole, so that a failure shows the difference.

@@ -8,19 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include "plain_walk.h"
 #include "track/record_walk.h"
 #include "track_generator.h"
 
-using trb2asc::formatPointLine;
+using trb2asc::AscText;
+using trb2asc::collectTrackPoints;
 using trb2asc::isCoordinateInRange;
+using trb2asc::kAscTextCapacity;
 using trb2asc::kDataOffset;
-using trb2asc::kLineBufferSize;
-using trb2asc::kLineRoom;
+using trb2asc::kMaxAscLineLength;
+using trb2asc::kMaxWalkRecords;
 using trb2asc::kStoreCapacity;
 using trb2asc::TrackRecord;
 using trb2asc::TrackStore;
-using trb2asc::walkTrackRecords;
-using trb2asc::walkTrackText;
+using trb2asc::writeAscText;
 
 namespace {
 
@@ -40,14 +42,28 @@ struct Walk {
   std::string text;
 };
 
+// The program's walk, its text checked against the plain line-by-line form and its kept
+// points against the text.
 Walk walk(const TrackStore& store, int32_t pointCount) {
-  Walk result{0, ""};
-  result.lastRecord = walkTrackRecords(
-      store, pointCount,
-      [](void* context, const char* line, std::size_t length) {
-        static_cast<std::string*>(context)->append(line, length);
-      },
-      &result.text);
+  static char text[kAscTextCapacity];
+  const AscText written = writeAscText(store, pointCount, text);
+  const Walk result{written.lastRecord, std::string(text, written.length)};
+  const PlainWalk plain = plainWalk(store, pointCount);
+  EXPECT_EQ(result.text, plain.text);
+  EXPECT_EQ(result.lastRecord, plain.lastRecord);
+
+  static trb2asc::TrackPoint points[kMaxWalkRecords];
+  int lastRecord = -1;
+  const std::size_t kept = collectTrackPoints(store, pointCount, points, &lastRecord);
+  EXPECT_EQ(lastRecord, result.lastRecord);
+  std::string fromPoints;
+  char line[kLineBufferSize];
+  for (std::size_t i = 0; i < kept; ++i) {
+    fromPoints.append(line, formatPointLine(points[i].longitude, points[i].latitude,
+                                            points[i].record, line));
+    fromPoints += "\r\n";
+  }
+  EXPECT_EQ(fromPoints, result.text) << "the kept points are the lines' points";
   return result;
 }
 
@@ -152,7 +168,7 @@ std::string expectedText(const std::vector<TrackPoint>& track, std::size_t recor
   return text;
 }
 
-TEST(WalkTrackText, WritesInPlaceWhatTheLineFormatterWritesForEveryRecordOfAFullStore) {
+TEST(WriteAscText, WritesInPlaceWhatTheLineFormatterWritesForEveryRecordOfAFullStore) {
   // Every width of both values and of the record number (carries 9, 99, 999), signs,
   // band edges and dropped records, over all 1,365 records.
   std::mt19937_64 random(1365);
@@ -176,34 +192,24 @@ TEST(WalkTrackText, WritesInPlaceWhatTheLineFormatterWritesForEveryRecordOfAFull
   const auto store = storeOf(trackTailBytes(1365, track));
   const std::string expected = expectedText(track, 1365);
 
-  for (std::size_t capacity : {kLineRoom, kLineRoom + 30, std::size_t{100}, std::size_t{8192}}) {
-    struct Chunks {
-      std::size_t capacity;
-      std::string text;
-      std::vector<std::string> parts;
-    } chunks{capacity, "", {}};
-    std::vector<char> block(capacity);
-    const int last = walkTrackText(
-        *store, 5000, block.data(), capacity,
-        [](void* context, const char* text, std::size_t length) {
-          auto* c = static_cast<Chunks*>(context);
-          c->text.append(text, length);
-          c->parts.emplace_back(text, length);
-        },
-        &chunks);
-    EXPECT_EQ(last, 1365);
-    ASSERT_EQ(chunks.text, expected) << "block of " << capacity;
-    for (const std::string& part : chunks.parts) {
-      ASSERT_LE(part.size(), capacity);
-      ASSERT_GE(part.size(), 2u);
-      EXPECT_EQ(part.substr(part.size() - 2), "\r\n");
-      if (capacity == kLineRoom) {
-        EXPECT_EQ(part.find('\n'), part.size() - 1) << "one line per hand-over";
-      }
-    }
-  }
+  static char text[kAscTextCapacity];
+  const AscText written = writeAscText(*store, 5000, text);
+  EXPECT_EQ(written.lastRecord, 1365);
+  ASSERT_EQ(std::string(text, written.length), expected);
   // The line-by-line walk is the same walk.
   EXPECT_EQ(walk(*store, 5000).text, expected);
+}
+
+TEST(WriteAscText, HasRoomForTheLongestTextOfAnyStore) {
+  // Every record kept, every value at its longest text, the numbers up to 1365.
+  std::vector<TrackPoint> longest(1400, TrackPoint{-359.9999999, -359.9999999});
+  const auto store = storeOf(trackTailBytes(5000, longest));
+  static char text[kAscTextCapacity];
+  const AscText written = writeAscText(*store, 5000, text);
+  EXPECT_EQ(written.lastRecord, 1365);
+  EXPECT_LE(written.length, kAscTextCapacity);
+  EXPECT_EQ(std::string(text + written.length - kMaxAscLineLength, kMaxAscLineLength),
+            "-360.000000 , -360.000000 , \"1365\"\r\n");
 }
 
 TEST(IsCoordinateInRange, HasInclusiveLatitudeAndExclusiveLongitudeLowerBounds) {

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,19 +13,25 @@
 using trb2asc::kDataOffset;
 using trb2asc::kHeaderSize;
 using trb2asc::LoadResult;
+using trb2asc::LoadStatus;
 using trb2asc::loadTrackTail;
-using trb2asc::trackStore;
+using trb2asc::TrackStore;
 
 namespace {
+
+TrackStore gStore;
+
+TrackStore& trackStore() {
+  return gStore;
+}
 
 // Loads `bytes` as the track-tail file and returns what the loader reported.
 LoadResult loadBytes(const std::string& bytes, std::string* console = nullptr) {
   TempDir dir;
   const std::string path = dir.file("ceTrackTail.trb");
   writeFile(path, bytes);
-  std::memset(trackStore().bytes, 0, sizeof trackStore().bytes);
   testing::internal::CaptureStdout();
-  const LoadResult result = loadTrackTail(path.c_str());
+  const LoadResult result = loadTrackTail(path.c_str(), trackStore());
   const std::string printed = testing::internal::GetCapturedStdout();
   if (console != nullptr) {
     *console = printed;
@@ -57,6 +64,8 @@ TEST(LoadTrackTail, CopiesTheDataPartSilentlyUpToTheStoreCapacity) {
     const std::string file = (header(42) + pattern(c.fileSize)).substr(0, c.fileSize);
     std::string console;
     const LoadResult result = loadBytes(file, &console);
+    EXPECT_EQ(result.status, LoadStatus::kLoaded);
+    EXPECT_FALSE(result.overflow);
     EXPECT_EQ(result.loadedBytes, c.loadedBytes) << "file of " << c.fileSize << " bytes";
     EXPECT_EQ(trackStore().loadedBytes, c.loadedBytes);
     EXPECT_EQ(console, "");
@@ -67,6 +76,34 @@ TEST(LoadTrackTail, CopiesTheDataPartSilentlyUpToTheStoreCapacity) {
                 0);
       EXPECT_EQ(trackStore().bytes[c.loadedBytes], 0) << "bytes past the file stay zero";
     }
+  }
+}
+
+TEST(LoadTrackTail, ReportsBytesLeftBeyondTheStoreAndKeepsTheFirst65535) {
+  for (const std::size_t extra : {std::size_t{1}, std::size_t{70000}}) {
+    const std::string file = header(9) + pattern(65535 + extra);
+    std::string console;
+    const LoadResult result = loadBytes(file, &console);
+    EXPECT_EQ(console, "") << "the caller reports the overflow and pauses";
+    EXPECT_EQ(result.status, LoadStatus::kLoaded);
+    EXPECT_TRUE(result.overflow);
+    EXPECT_EQ(result.loadedBytes, 65535);
+    EXPECT_EQ(std::memcmp(trackStore().bytes, file.data() + kDataOffset, 65535), 0);
+    EXPECT_EQ(trackStore().bytes[65535], 0);
+  }
+}
+
+TEST(LoadTrackTail, LeavesNothingOfALongerEarlierFileInTheStore) {
+  loadBytes(header(3) + pattern(5000));
+  const LoadResult shorter = loadBytes(header(3) + std::string(100, '\x01'));
+  EXPECT_EQ(shorter.loadedBytes, 100);
+  for (std::size_t i = 100; i < sizeof trackStore().bytes; ++i) {
+    ASSERT_EQ(trackStore().bytes[i], 0) << "store byte " << i;
+  }
+  loadBytes(header(3) + pattern(5000));
+  EXPECT_EQ(loadTrackTail("/proc/self/mem", trackStore()).loadedBytes, -1);
+  for (std::size_t i = 0; i < sizeof trackStore().bytes; ++i) {
+    ASSERT_EQ(trackStore().bytes[i], 0) << "store byte " << i << " after a failed load";
   }
 }
 
@@ -88,8 +125,9 @@ TEST(LoadTrackTail, ReportsAnInputThatCannotBeOpened) {
   } cases[] = {{dir.file("missing.trb")}, {dir.path}};  // absent; a directory
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
-    const LoadResult result = loadTrackTail(c.path.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.path + " could not opened!\r\n");
+    const LoadResult result = loadTrackTail(c.path.c_str(), trackStore());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(result.status, LoadStatus::kNotOpened) << c.path;
     EXPECT_EQ(result.loadedBytes, -1);
     EXPECT_EQ(trackStore().loadedBytes, -1);
   }
@@ -98,8 +136,10 @@ TEST(LoadTrackTail, ReportsAnInputThatCannotBeOpened) {
 TEST(LoadTrackTail, ReportsAReadError) {
   // Reading a process's own memory at offset 0 fails with an I/O error.
   testing::internal::CaptureStdout();
-  const LoadResult result = loadTrackTail("/proc/self/mem");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "/proc/self/mem could not be read!\r\n");
+  const LoadResult result = loadTrackTail("/proc/self/mem", trackStore());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(result.status, LoadStatus::kReadFailed);
+  EXPECT_EQ(result.error, EIO);
   EXPECT_EQ(result.loadedBytes, -1);
 }
 

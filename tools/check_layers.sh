@@ -1,34 +1,33 @@
 #!/usr/bin/env bash
-# Fails when a file of a lower layer of src/ includes a header of a higher one.
-# Layers, lowest first: console, track, app. Usage: tools/check_layers.sh [source root]
+# Fails when a file of src/ includes a header of a folder its layer may not use.
+#   system            the system helpers: nothing else
+#   console, track    console output and key pause; conversion and files: each only system
+#   app, trbconv      the two front ends: track, console and system, never each other
+# Usage: tools/check_layers.sh [source root]
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
-layers=(system console track app)
 
-rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    if [ "${layers[$i]}" = "$1" ]; then
-      echo "$i"
-      return
-    fi
-  done
-  echo -1
-}
+declare -A may_use=(
+  [system]="system"
+  [console]="console system"
+  [track]="track system"
+  [app]="app track console system"
+  [trbconv]="trbconv track console system"
+)
 
 status=0
 checked=0
-# A new folder must be given its place among the layers before it is checked.
+# A new folder must be given its place before it is checked.
 for folder in "$root"/*/; do
   name=$(basename "$folder")
-  if [ "$(rank "$name")" -lt 0 ]; then
+  if [ -z "${may_use[$name]+set}" ]; then
     echo "layer violation: src/$name/ is no known layer (add it to tools/check_layers.sh)"
     status=1
   fi
 done
-for layer in "${layers[@]}"; do
-  own=$(rank "$layer")
+for layer in "${!may_use[@]}"; do
   [ -d "$root/$layer" ] || continue
+  allowed=" ${may_use[$layer]} "
   while IFS= read -r file; do
     checked=$((checked + 1))
     # Includes are named from src/, so that a relative path cannot slip past the check.
@@ -36,10 +35,9 @@ for layer in "${layers[@]}"; do
       echo "layer violation: $file includes a relative path"
       status=1
     fi
-    # Every quoted include that names a folder of src/: "line:folder".
+    # Every quoted include that names a folder: "line:folder".
     while IFS=: read -r line folder; do
-      used=$(rank "$folder")
-      if [ "$used" -gt "$own" ]; then
+      if [[ "$allowed" != *" $folder "* ]]; then
         echo "layer violation: $file:$line includes $folder/ from the $layer layer"
         status=1
       fi
@@ -51,5 +49,5 @@ if [ "$checked" -eq 0 ]; then
   echo "layers: no source files under $root"
   exit 1
 fi
-[ "$status" -eq 0 ] && echo "layers: $checked files, none includes a higher layer"
+[ "$status" -eq 0 ] && echo "layers: $checked files, each includes only the layers it may use"
 exit "$status"

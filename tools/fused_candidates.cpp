@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fixed6_rule.h"
 #include "track/fixed6_format.h"
 
 using trb2asc::formatFixed6;
@@ -16,20 +17,6 @@ using trb2asc::kCoordinateLimit;
 using trb2asc::kMaxFixed6Length;
 
 namespace {
-
-// The same rule as formatFixed6 for a >= 2^-4, with the first difference either
-// rounded on its own or computed from the exact product.
-int64_t twelveDecimals(double a, bool fused) {
-  const double s = a * 1e4;
-  const double hi = std::trunc(s);
-  const double difference = fused ? std::fma(a, 1e4, -hi) : s - hi;
-  const double lo = std::trunc(difference * 1e8);
-  return static_cast<int64_t>(hi) * 100000000 + static_cast<int64_t>(lo);
-}
-
-int64_t sixDecimals(int64_t d) {
-  return d / 1000000 + ((d / 100000) % 10 >= 5 ? 1 : 0);
-}
 
 uint64_t bitsOf(double value) {
   uint64_t bits;
@@ -57,8 +44,8 @@ int main(int argc, char** argv) {
       if (a < 0x1p-4 || a > kCoordinateLimit) {
         continue;
       }
-      const int64_t plain = sixDecimals(twelveDecimals(a, false));
-      const int64_t fused = sixDecimals(twelveDecimals(a, true));
+      const int64_t plain = ruleMillionths(ruleTwelveDecimals(a, false));
+      const int64_t fused = ruleMillionths(ruleTwelveDecimals(a, true));
       if (plain == fused) {
         continue;
       }

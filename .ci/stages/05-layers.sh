@@ -1,6 +1,22 @@
 #!/usr/bin/env bash
-# Layers: src/console includes neither track/ nor app/, src/track never includes app/.
-# A file that reaches up into a higher layer fails the stage.
+# Layers: src/track and src/console use only src/system, and the front ends never use each
+# other. The check must also fail where it should: each planted include below is refused.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/check_layers.sh src
+
+planted=$(mktemp -d)
+trap 'rm -rf "$planted"' EXIT
+for plant in "track/track_store.cpp:console/console_output.h" \
+             "track/record_walk.cpp:app/run_sequence.h" \
+             "console/console_output.cpp:track/track_store.h" \
+             "system/write_all_posix.cpp:console/console_output.h" \
+             "track/track_store.cpp:../console/console_output.h"; do
+  rm -rf "$planted/src" && cp -r src "$planted/src"
+  echo "#include \"${plant#*:}\"" >>"$planted/src/${plant%%:*}"
+  if bash tools/check_layers.sh "$planted/src" >/dev/null; then
+    echo "layer check passed a planted include: $plant"
+    exit 1
+  fi
+done
+echo "layer check refuses each planted include"

@@ -30,11 +30,16 @@ inline constexpr const char* kUsageText =
 inline constexpr const char* kVersionLine = "trb2asc " TRB2ASC_VERSION "\n";
 
 // For a RunRequest::kHelp or kVersion request, prints kUsageText or kVersionLine and
-// returns 0 at once: no file is touched and there is no pause. Otherwise prints the
-// title line (unless quiet), loads options.inputPath into the track store, exports it to
-// options.outputPath when at least one byte was loaded, prints the summary line "<input> -->
-// <output> : <n> Trackpoints" (unless quiet), then prompts and waits for a key (unless quiet).
-// Failures are reported by the loader and the export. Returns the exit status, which is always 0.
+// returns 0 at once: no file is touched and there is no pause. Otherwise, in this order:
+// the title line (unless quiet); the load of options.inputPath into the run's store, with
+// "<input> could not opened!" or "<input> could not be read!" when it fails; when bytes
+// were left beyond the store, the overflow line, "\nPress any key" and a key-press pause
+// (quiet or not); when at least one byte was loaded, the export to options.outputPath,
+// with "<output> could not opend!", "<output> is the input file, not overwritten!" or
+// "<output> could not be written!" when it fails, and the summary line "<input> -->
+// <output> : <n> Trackpoints" (unless quiet; n is 0 after a failed export); then
+// "\nPress any key" and a key-press pause (unless quiet). Every message is one write of
+// standard output. Returns the exit status, which is always 0.
 int runConverter(const RunOptions& options);
 
 }  // namespace trb2asc

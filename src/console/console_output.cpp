@@ -4,28 +4,38 @@
 
 namespace trb2asc {
 
-void consoleWriteBytes(const char* text, size_t length) {
-  // Translated in chunks: the program writes its own CR LF, the same on every platform.
-  char chunk[512];
+namespace {
+
+// A message is translated into one block and written with one call, so that runs
+// appending to one log never interleave inside a line. Only a message longer than this
+// (a path of several kilobytes) takes more than one write.
+constexpr size_t kMessageBlock = 16384;
+
+}  // namespace
+
+void consoleWriteMessage(const char* const* parts, size_t count) {
+  static char block[kMessageBlock];
   size_t used = 0;
-  for (size_t i = 0; i < length; ++i) {
-    if (used + 2 > sizeof chunk) {
-      writeStandardOutput(chunk, used);
-      used = 0;
+  for (size_t p = 0; p < count; ++p) {
+    for (const char* c = parts[p]; *c != '\0'; ++c) {
+      if (used + 2 > sizeof block) {
+        writeStandardOutput(block, used);
+        used = 0;
+      }
+      // The program writes its own CR LF, the same on every platform.
+      if (*c == '\n') {
+        block[used++] = '\r';
+      }
+      block[used++] = *c;
     }
-    if (text[i] == '\n') {
-      chunk[used++] = '\r';
-    }
-    chunk[used++] = text[i];
   }
-  // A console that cannot be written has nowhere to report it: failures are dropped.
   if (used > 0) {
-    writeStandardOutput(chunk, used);
+    writeStandardOutput(block, used);
   }
 }
 
 void consoleWrite(const char* text) {
-  consoleWriteBytes(text, strlen(text));
+  consoleWriteMessage(&text, 1);
 }
 
 }  // namespace trb2asc

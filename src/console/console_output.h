@@ -20,13 +20,14 @@ void prepareStandardOutput();
 // written (a reader gone away, a closed descriptor) is dropped.
 void writeStandardOutput(const char* bytes, size_t length);
 
-// Writes text to standard output, each "\n" as "\r\n" and every other byte unchanged.
-// Whatever is written is complete on standard output when it returns; write failures
-// are ignored (the console is the only place they could be reported).
+// Writes text to standard output, each "\n" as "\r\n" and every other byte unchanged,
+// with one write (unless it is longer than 16 KiB). Whatever is written is complete on
+// standard output when it returns; write failures are ignored (the console is the only
+// place they could be reported).
 void consoleWrite(const char* text);
 
-// As consoleWrite, for the first length bytes of text (which may hold zero bytes).
-void consoleWriteBytes(const char* text, size_t length);
+// As consoleWrite, for the zero-terminated parts[0..count) written as one message.
+void consoleWriteMessage(const char* const* parts, size_t count);
 
 }  // namespace trb2asc
 

@@ -1,5 +1,6 @@
-// Coordinate text export: writes the kept records of the track store to the
-// coordinate text file, one CR LF line each.
+// Coordinate text export: writes the kept records of a track store to a coordinate text
+// file, one CR LF line each. Prints nothing: it says what happened and the caller tells
+// the user.
 #ifndef TRB2ASC_TRACK_ASC_EXPORT_H_
 #define TRB2ASC_TRACK_ASC_EXPORT_H_
 
@@ -7,25 +8,32 @@
 #include <stdint.h>
 
 #include "track/track_file.h"
+#include "track/track_store.h"
 
 namespace trb2asc {
 
 // Longest output path accepted; a longer one is refused, never shortened.
 inline constexpr size_t kMaxPathLength = 253;
 
-// Creates (or replaces) outputPath and writes the lines of the walk over trackStore().
-// Returns the number of the last record examined, or 0 when nothing was written.
-// Prints its own messages to standard output, whether or not the run is quiet:
-//  - "<path> could not opend!" when the file cannot be created or held, or the path is
-//    longer than kMaxPathLength bytes (then nothing is created);
-//  - "<path> is the input file, not overwritten!" when it names the file `input` (the
-//    one loaded) or the file `inputPath` names when the output is opened (then nothing
-//    is created or truncated);
-//  - "<path> could not be written!" when a write or the close fails.
-// When outputPath is the file standard output writes to, the lines go through standard
-// output at its current position, between the console text before and after them.
-int exportAscFile(const char* outputPath, int32_t pointCount, const char* inputPath,
-                  const FileIdentity& input);
+enum class ExportStatus {
+  kWritten,       // every line reached the file and it was closed without error
+  kNotCreatable,  // not created or held (or the path is too long): nothing was created
+  kIsInput,       // it names the input: nothing was created or changed
+  kWriteFailed,   // a write or the close failed
+};
+
+struct ExportResult {
+  ExportStatus status;
+  int lastRecord;  // number of the last record examined; 0 unless kWritten
+};
+
+// Walks store (loaded with pointCount) and writes its coordinate text to outputPath,
+// creating or replacing it. The output is refused when it is the input: the file `input`
+// (the one loaded) or the file `inputPath` names when the output is opened. When
+// outputPath is the file standard output writes to, the text goes through standard
+// output at its current position, between the console text before and after it.
+ExportResult exportAscFile(const char* outputPath, const TrackStore& store, int32_t pointCount,
+                           const char* inputPath, const FileIdentity& input);
 
 }  // namespace trb2asc
 

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "track/decimal_format.h"
 #include "track/fixed6_format.h"
 
 namespace trb2asc {
@@ -11,13 +10,8 @@ namespace {
 
 // Record starts must lie below this offset: kStoreCapacity less the coordinate bytes.
 constexpr size_t kWalkLimit = static_cast<size_t>(kStoreCapacity) - kCoordinateBytes;
-constexpr size_t kMaxRecords = (kWalkLimit - 1) / kRecordStride + 1;  // 1,365
-
-size_t appendText(char* out, size_t at, const char* text) {
-  const size_t length = strlen(text);
-  memcpy(out + at, text, length);
-  return at + length;
-}
+static_assert((kWalkLimit - 1) / kRecordStride + 1 == kMaxWalkRecords,
+              "the walk's record limit follows from the store");
 
 // The record number as the end of its line, counted up with each record instead of
 // formatted anew: the digits, then `"` CR LF, copied as one fixed block.
@@ -37,10 +31,9 @@ void startCount(NumberTail* tail) {
   tail->digits = 1;
 }
 
-// Adds one to a number that ends in 9: the nines become zeros and the digit before them
-// goes up, or a carry out of the first digit makes the number one digit longer. There is
-// room for 13 digits, far more than the 1,365 records of a walk need.
-void carryUp(NumberTail* tail) {
+// Adds one; nine times in ten only the last digit changes. A carry out of the first digit
+// makes the number one digit longer; there is room for 13 digits, far more than needed.
+void countUp(NumberTail* tail) {
   size_t at = tail->digits;
   while (at > 0 && tail->text[at - 1] == '9') {
     tail->text[--at] = '0';
@@ -53,16 +46,6 @@ void carryUp(NumberTail* tail) {
   tail->text[tail->digits] = '0';
   ++tail->digits;
   memcpy(tail->text + tail->digits, kTailEnd, kTailEndLength);
-}
-
-// Adds one; nine times in ten only the last digit changes.
-void countUp(NumberTail* tail) {
-  char* last = tail->text + tail->digits - 1;
-  if (*last != '9') {
-    ++*last;
-  } else {
-    carryUp(tail);
-  }
 }
 
 // Writes the whole line, CR LF included, and returns its end. Needs kLineRoom bytes.
@@ -79,58 +62,51 @@ static_assert(kMaxFixed6Length + 3 + kMaxFixed6Length + 4 + sizeof(NumberTail{}.
 
 }  // namespace
 
-size_t formatPointLine(double longitude, double latitude, int recordNumber, char* out) {
-  size_t length = formatFixed6(longitude, out);
-  length = appendText(out, length, " , ");
-  length += formatFixed6(latitude, out + length);
-  length = appendText(out, length, " , \"");
-  length += formatDecimal(static_cast<unsigned>(recordNumber), out + length);
-  return appendText(out, length, "\"");
-}
-
 bool isCoordinateInRange(const TrackRecord& record) {
   // Latitude's lower bound is inclusive, longitude's exclusive; NaN fails every comparison.
   return record.latitude >= -kCoordinateLimit && record.latitude <= kCoordinateLimit &&
          record.longitude > -kCoordinateLimit && record.longitude <= kCoordinateLimit;
 }
 
-int walkTrackText(const TrackStore& store, int32_t pointCount, char* block, size_t capacity,
-                  LineSink sink, void* context) {
-  // Records are examined only while their coordinates were really loaded (the zero bytes
-  // beyond them are no points of the track) and start below kWalkLimit, and up to the
-  // first whose number exceeds pointCount.
+int walkedRecordCount(const TrackStore& store, int32_t pointCount) {
+  // Only records whose coordinates were really loaded are examined: the zero bytes beyond
+  // them are no points of the track.
   const size_t loaded = store.loadedBytes > 0 ? static_cast<size_t>(store.loadedBytes) : 0;
   size_t present = loaded >= kCoordinateBytes ? (loaded - kCoordinateBytes) / kRecordStride + 1 : 0;
-  if (present > kMaxRecords) {
-    present = kMaxRecords;
+  if (present > kMaxWalkRecords) {
+    present = kMaxWalkRecords;
   }
   const size_t counted = pointCount >= 0 ? static_cast<size_t>(pointCount) + 1 : 1;
-  const size_t records = present < counted ? present : counted;
+  return static_cast<int>(present < counted ? present : counted);
+}
 
-  char* const full = block + capacity - kLineRoom;  // a line may start up to here
-  char* next = block;
+AscText writeAscText(const TrackStore& store, int32_t pointCount, char* text) {
+  const int records = walkedRecordCount(store, pointCount);
+  char* next = text;
   NumberTail tail;
   startCount(&tail);
-  for (size_t i = 0, offset = 0; i < records; ++i, offset += kRecordStride) {
+  for (size_t i = 0, offset = 0; i < static_cast<size_t>(records); ++i, offset += kRecordStride) {
     countUp(&tail);
     const TrackRecord coordinates = readTrackRecord(store, offset);
     if (isCoordinateInRange(coordinates)) {
       next = writeLine(coordinates, tail, next);
-      if (next > full) {
-        sink(context, block, static_cast<size_t>(next - block));
-        next = block;
-      }
     }
   }
-  if (next != block) {
-    sink(context, block, static_cast<size_t>(next - block));
-  }
-  return static_cast<int>(records);
+  return AscText{static_cast<size_t>(next - text), records};
 }
 
-int walkTrackRecords(const TrackStore& store, int32_t pointCount, LineSink sink, void* context) {
-  char line[kLineRoom];
-  return walkTrackText(store, pointCount, line, sizeof line, sink, context);
+size_t collectTrackPoints(const TrackStore& store, int32_t pointCount, TrackPoint* points,
+                          int* lastRecord) {
+  const int records = walkedRecordCount(store, pointCount);
+  size_t kept = 0;
+  for (int i = 0; i < records; ++i) {
+    const TrackRecord coordinates = readTrackRecord(store, static_cast<size_t>(i) * kRecordStride);
+    if (isCoordinateInRange(coordinates)) {
+      points[kept++] = TrackPoint{i + 1, coordinates.longitude, coordinates.latitude};
+    }
+  }
+  *lastRecord = records;
+  return kept;
 }
 
 }  // namespace trb2asc

@@ -1,47 +1,60 @@
-// Record walk: turns the records in the track store into coordinate text lines, with
-// the range filter and record numbering, without touching any file.
+// Record walk: reads the records of the track store in order, numbers every one it
+// examines, drops those outside the coordinate range, and turns the kept ones into the
+// coordinate text or into track points. Touches no file.
 #ifndef TRB2ASC_TRACK_RECORD_WALK_H_
 #define TRB2ASC_TRACK_RECORD_WALK_H_
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include "track/track_point.h"
 #include "track/track_store.h"
 
 namespace trb2asc {
 
-// Line buffer size; a line is at most a few dozen characters.
-inline constexpr size_t kLineBufferSize = 1000;
+// Most records a walk examines: the record starts below store offset 65,519.
+inline constexpr size_t kMaxWalkRecords = 1365;
 
-// Writes `<lon> , <lat> , "<n>"` (no line end) into out and returns its length.
-// Both values must lie within +-kCoordinateLimit. Requires kLineBufferSize bytes of room.
-size_t formatPointLine(double longitude, double latitude, int recordNumber, char* out);
+// Longest line of the coordinate text, CR LF included:
+// `-360.000000 , -360.000000 , "1365"` and CR LF.
+inline constexpr size_t kMaxAscLineLength = 36;
+
+// Room the walk needs after a line's start while it writes the line in place (it writes
+// whole blocks past the line's end, which the next line overwrites).
+inline constexpr size_t kLineRoom = 48;
+
+// Room for the coordinate text of any store.
+inline constexpr size_t kAscTextCapacity =
+    (kMaxWalkRecords - 1) * kMaxAscLineLength + kLineRoom;
 
 // True when the record is kept: latitude in [-360, 360] and longitude in (-360, 360].
 // NaN in either value drops it.
 bool isCoordinateInRange(const TrackRecord& record);
 
-// Receives finished text: one or more whole lines, CR LF included.
-using LineSink = void (*)(void* context, const char* line, size_t length);
+// How many records a walk of `store` examines: those whose 16 coordinate bytes lie wholly
+// inside the loaded bytes and that start below store offset 65,519, up to and including
+// the first whose number (from 1) exceeds pointCount, so at most kMaxWalkRecords, and
+// one for a negative count (none when no whole record was loaded). This is also the
+// number of the last record examined.
+int walkedRecordCount(const TrackStore& store, int32_t pointCount);
 
-// Room a line needs while it is written straight into a text block; no line is longer.
-inline constexpr size_t kLineRoom = 48;
+// The text and the last record of a walk.
+struct AscText {
+  size_t length;   // bytes written to the text block
+  int lastRecord;  // number of the last record examined (0 when none was)
+};
 
-// Walks the records of `store` in order, numbering each examined record from 1, and
-// hands each kept record's line (CR LF included) to sink. A record is examined only
-// while its 16 coordinate bytes lie wholly inside the loaded bytes and it starts below
-// store offset 65,519; the walk stops after the record whose number exceeds pointCount
-// (so at most 1,365 records, and one for a negative count).
-// Returns the number of the last record examined (0 when none was).
-int walkTrackRecords(const TrackStore& store, int32_t pointCount, LineSink sink, void* context);
+// Writes the coordinate text of the walk into text, which has kAscTextCapacity bytes:
+// for each kept record `<lon> , <lat> , "<n>"` and CR LF, with the six-decimal texts of
+// formatFixed6 and the record's number n. Bytes beyond the returned length may be
+// overwritten too. The store is only read.
+AscText writeAscText(const TrackStore& store, int32_t pointCount, char* text);
 
-// The same walk, the same lines and the same return value, but the lines are written
-// straight into block (capacity bytes, at least kLineRoom) and handed to sink in runs of
-// whole lines: whenever fewer than kLineRoom bytes are left, and at the end when any
-// text is left. With a capacity of kLineRoom each line is handed over alone.
-// The store is only read.
-int walkTrackText(const TrackStore& store, int32_t pointCount, char* block, size_t capacity,
-                  LineSink sink, void* context);
+// The same walk, keeping the points instead of their text: fills points (room for
+// kMaxWalkRecords) with the kept records in order and returns how many were kept.
+// *lastRecord receives the number of the last record examined.
+size_t collectTrackPoints(const TrackStore& store, int32_t pointCount, TrackPoint* points,
+                          int* lastRecord);
 
 }  // namespace trb2asc
 

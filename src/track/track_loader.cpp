@@ -1,10 +1,9 @@
 #include "track/track_loader.h"
 
-#include "console/console_output.h"
-#include "console/key_pause.h"
+#include <errno.h>
+#include <string.h>
+
 #include "track/byte_order.h"
-#include "track/decimal_format.h"
-#include "track/track_store.h"
 
 namespace trb2asc {
 
@@ -26,56 +25,64 @@ long readFully(TrackFile file, unsigned char* buffer, size_t size) {
   return static_cast<long>(total);
 }
 
-void reportInput(const char* path, const char* failure) {
-  consoleWrite(path);
-  consoleWrite(failure);
+// Records the new size and zeroes what lies beyond it: what a previous load left there,
+// or, after a failed read (-1), whatever part of the file got in.
+void setLoaded(TrackStore& store, int32_t loaded) {
+  const size_t previous =
+      loaded < 0 ? kStoreBlockSize : static_cast<size_t>(store.loadedBytes > 0 ? store.loadedBytes : 0);
+  const size_t kept = loaded > 0 ? static_cast<size_t>(loaded) : 0;
+  if (previous > kept) {
+    memset(store.bytes + kept, 0, previous - kept);
+  }
+  store.loadedBytes = loaded;
 }
 
 }  // namespace
 
-LoadResult loadTrackTail(const char* inputPath) {
-  TrackStore& store = trackStore();
-  LoadResult result{-1, 0, FileIdentity{0, 0, false}};
-  store.loadedBytes = -1;
-
-  TrackFile file;
-  if (!openInputFile(inputPath, &file, &result.source)) {
-    reportInput(inputPath, " could not opened!\n");
-    return result;
-  }
-
+LoadResult loadTrackTailFrom(TrackFile file, TrackStore& store) {
+  LoadResult result{LoadStatus::kReadFailed, -1, 0, false, FileIdentity{0, 0, false}, 0};
   unsigned char head[kDataOffset];
   const long headBytes = readFully(file, head, sizeof head);
   long dataBytes = 0;
-  bool overflow = false;
   if (headBytes == static_cast<long>(sizeof head)) {
     result.pointCount = decodeInt32(head + kHeaderSize);
     dataBytes = readFully(file, store.bytes, static_cast<size_t>(kStoreCapacity));
     if (dataBytes == kStoreCapacity) {
-      // The store is full; the message is due only when a byte really was left behind.
+      // The store is full; overflow is due only when a byte really was left behind.
       unsigned char probe;
       const long more = readFully(file, &probe, 1);
-      overflow = more > 0;
+      result.overflow = more > 0;
       if (more < 0) {
         dataBytes = -1;
       }
     }
   }
-  closeTrackFile(file);
-
   if (headBytes < 0 || dataBytes < 0) {
-    reportInput(inputPath, " could not be read!\n");
+    result.error = errno;
+    result.overflow = false;
+    setLoaded(store, -1);
     return result;
   }
-  store.loadedBytes = static_cast<int32_t>(dataBytes);
-  result.loadedBytes = store.loadedBytes;
-  if (overflow) {
-    consoleWrite("**** ceTrackTail too big to read into memory buffer: ");
-    char number[kMaxDecimalLength];
-    consoleWriteBytes(number, formatDecimal(static_cast<unsigned>(kStoreCapacity), number));
-    consoleWrite("\n");
-    consoleWrite(kPressAnyKey);
-    waitForKey();
+  result.status = LoadStatus::kLoaded;
+  result.loadedBytes = static_cast<int32_t>(dataBytes);
+  setLoaded(store, result.loadedBytes);
+  return result;
+}
+
+LoadResult loadTrackTail(const char* inputPath, TrackStore& store) {
+  TrackFile file;
+  FileIdentity source;
+  if (!openInputFile(inputPath, &file, &source)) {
+    LoadResult result{LoadStatus::kNotOpened, -1, 0, false, FileIdentity{0, 0, false}, errno};
+    setLoaded(store, -1);
+    return result;
+  }
+  LoadResult result = loadTrackTailFrom(file, store);
+  const int error = errno;
+  closeTrackFile(file);
+  result.source = source;
+  if (result.status != LoadStatus::kLoaded) {
+    result.error = error;
   }
   return result;
 }

@@ -16,7 +16,9 @@ inline constexpr size_t kDataOffset = kHeaderSize + kPointCountSize;  // file of
 inline constexpr size_t kRecordStride = 48;                           // bytes per track record
 inline constexpr size_t kCoordinateBytes = 16;  // latitude and longitude at a record's start
 
-// Store offset 0 holds file offset 204. Bytes not loaded are zero.
+// Store offset 0 holds file offset 204. Bytes not loaded are zero. A program has one,
+// in static storage (zero-filled before main; never allocated), and hands it to the
+// loader and the walk by reference.
 struct TrackStore {
   unsigned char bytes[kStoreBlockSize];
   int32_t loadedBytes;  // bytes copied from the file; -1 when it was not loaded
@@ -27,9 +29,6 @@ struct TrackRecord {
   double latitude;
   double longitude;
 };
-
-// The program's one store, zero-filled at start and alive for the whole run.
-TrackStore& trackStore();
 
 // Reads the coordinates of the record starting at store offset `offset`.
 // Requires offset + kCoordinateBytes <= kStoreBlockSize.
