@@ -11,6 +11,7 @@
 
 using trb2asc::closeTrackFile;
 using trb2asc::FileIdentity;
+using trb2asc::InputOpen;
 using trb2asc::openInputFile;
 using trb2asc::openOutputFile;
 using trb2asc::OutputOpen;
@@ -106,12 +107,12 @@ TEST_F(TrackFileWin32, InputHeldForWritingIsNotOpened) {
 
   const HANDLE writer = openOther(path, GENERIC_WRITE, kShareAll);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(openInputFile(path.c_str(), &file, &identity));
+  EXPECT_EQ(openInputFile(path.c_str(), &file, &identity), InputOpen::kInUse);
   CloseHandle(writer);
 
   const HANDLE reader = openOther(path, GENERIC_READ, FILE_SHARE_READ);
   ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(openInputFile(path.c_str(), &file, &identity))
+  ASSERT_EQ(openInputFile(path.c_str(), &file, &identity), InputOpen::kOpened)
       << "a reader does not stand in the way";
   closeTrackFile(file);
   CloseHandle(reader);
@@ -120,9 +121,9 @@ TEST_F(TrackFileWin32, InputHeldForWritingIsNotOpened) {
 TEST_F(TrackFileWin32, InputMustBeAnExistingFileOnDisk) {
   TrackFile file;
   FileIdentity identity;
-  EXPECT_FALSE(openInputFile(pathOf("missing.trb").c_str(), &file, &identity));
-  EXPECT_FALSE(openInputFile(dir_.c_str(), &file, &identity));
-  EXPECT_FALSE(openInputFile("NUL", &file, &identity));
+  EXPECT_EQ(openInputFile(pathOf("missing.trb").c_str(), &file, &identity), InputOpen::kFailed);
+  EXPECT_EQ(openInputFile(dir_.c_str(), &file, &identity), InputOpen::kNotRegular);
+  EXPECT_EQ(openInputFile("NUL", &file, &identity), InputOpen::kNotRegular);
 }
 
 TEST_F(TrackFileWin32, OutputHeldByAnotherIsLeftWhole) {
@@ -156,7 +157,7 @@ TEST_F(TrackFileWin32, OutputNamingTheInputIsLeftUntouched) {
   const std::string path = makeFile("ceTrackTail.trb", "track bytes");
   TrackFile file;
   FileIdentity input;
-  ASSERT_TRUE(openInputFile(path.c_str(), &file, &input));
+  ASSERT_EQ(openInputFile(path.c_str(), &file, &input), InputOpen::kOpened);
   closeTrackFile(file);
 
   const std::string link = pathOf("link.trb");
@@ -175,7 +176,7 @@ TEST_F(TrackFileWin32, OutputNamingTheInputPathIsLeftUntouched) {
   const std::string path = makeFile("ceTrackTail.trb", "track bytes");
   TrackFile file;
   FileIdentity loaded;
-  ASSERT_TRUE(openInputFile(path.c_str(), &file, &loaded));
+  ASSERT_EQ(openInputFile(path.c_str(), &file, &loaded), InputOpen::kOpened);
   closeTrackFile(file);
 
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));

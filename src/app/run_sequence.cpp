@@ -74,6 +74,8 @@ int runConverter(const RunOptions& options) {
     case LoadStatus::kLoaded:
       break;
     case LoadStatus::kNotOpened:
+    case LoadStatus::kNotRegular:
+    case LoadStatus::kInUse:
       report(options.inputPath, " could not opened!\n");
       break;
     case LoadStatus::kReadFailed:

@@ -43,11 +43,18 @@ bool pathNamesProtectedFile(const char* path, const char* protectedPath,
 
 enum class OutputOpen { kOpened, kIsProtected, kFailed };
 
+enum class InputOpen {
+  kOpened,
+  kFailed,      // missing, unreadable, or no such path: errno (or the platform's) says why
+  kNotRegular,  // a directory, FIFO, device or other file that is not a regular file
+  kInUse,       // another process holds it for writing
+};
+
 // Opens the existing regular file `path` for binary reading, shared for reading only.
 // Fails without blocking for a missing or unreadable file, one that is not a regular
-// file (directory, FIFO, device) and one another process holds for writing.
-// On success fills *file and *identity and returns true.
-bool openInputFile(const char* path, TrackFile* file, FileIdentity* identity);
+// file and one another process holds for writing. kOpened comes with *file and *identity
+// set; after kFailed, errno tells the reason.
+InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity);
 
 // Opens `path` for writing, creating it when missing, held so that no other process
 // may use it. When it is the input, that is the file `protectedFile` names or the file

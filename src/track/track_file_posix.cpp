@@ -53,20 +53,28 @@ bool identityOfPath(const char* path, FileIdentity* identity) {
   return true;
 }
 
-bool openInputFile(const char* path, TrackFile* file, FileIdentity* identity) {
+InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd == -1) {
-    return false;
+    return InputOpen::kFailed;
   }
   struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !holdFile(fd, LOCK_SH) ||
-      !makeBlocking(fd)) {
-    close(fd);
-    return false;
+  InputOpen refused = InputOpen::kFailed;
+  if (fstat(fd, &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      refused = InputOpen::kNotRegular;
+    } else if (!holdFile(fd, LOCK_SH)) {
+      refused = InputOpen::kInUse;
+    } else if (makeBlocking(fd)) {
+      file->native = fd;
+      *identity = identityOf(info);
+      return InputOpen::kOpened;
+    }
   }
-  file->native = fd;
-  *identity = identityOf(info);
-  return true;
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return refused;
 }
 
 OutputOpen openOutputFile(const char* path, const char* protectedPath,

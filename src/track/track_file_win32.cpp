@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <errno.h>
+
 #include "track/track_file.h"
 
 namespace trb2asc {
@@ -51,21 +53,31 @@ bool identityOfPath(const char* path, FileIdentity* identity) {
   return known;
 }
 
-bool openInputFile(const char* path, TrackFile* file, FileIdentity* identity) {
+InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity) {
   // Share mode: others may read the file while it is loaded, nobody may write it.
   const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return false;
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+      return InputOpen::kInUse;
+    }
+    // A directory cannot be opened without backup semantics: access is denied.
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return InputOpen::kNotRegular;
+    }
+    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    return InputOpen::kFailed;
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (!describeDiskFile(handle, &info)) {
     CloseHandle(handle);
-    return false;
+    return InputOpen::kNotRegular;
   }
   file->native = reinterpret_cast<intptr_t>(handle);
   *identity = identityOf(info);
-  return true;
+  return InputOpen::kOpened;
 }
 
 OutputOpen openOutputFile(const char* path, const char* protectedPath,

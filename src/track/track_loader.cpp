@@ -72,8 +72,12 @@ LoadResult loadTrackTailFrom(TrackFile file, TrackStore& store) {
 LoadResult loadTrackTail(const char* inputPath, TrackStore& store) {
   TrackFile file;
   FileIdentity source;
-  if (!openInputFile(inputPath, &file, &source)) {
-    LoadResult result{LoadStatus::kNotOpened, -1, 0, false, FileIdentity{0, 0, false}, errno};
+  const InputOpen opened = openInputFile(inputPath, &file, &source);
+  if (opened != InputOpen::kOpened) {
+    const LoadStatus status = opened == InputOpen::kNotRegular ? LoadStatus::kNotRegular
+                              : opened == InputOpen::kInUse    ? LoadStatus::kInUse
+                                                               : LoadStatus::kNotOpened;
+    LoadResult result{status, -1, 0, false, FileIdentity{0, 0, false}, errno};
     setLoaded(store, -1);
     return result;
   }

@@ -12,7 +12,9 @@ namespace trb2asc {
 
 enum class LoadStatus {
   kLoaded,      // the file was read to its end or to the store's limit
-  kNotOpened,   // missing, unreadable, not a regular file, or held by another writer
+  kNotOpened,   // missing or unreadable (error says why)
+  kNotRegular,  // a directory, FIFO, device: no track-tail file
+  kInUse,       // another process holds it for writing
   kReadFailed,  // a read failed before the end
 };
 
@@ -22,7 +24,7 @@ struct LoadResult {
   int32_t pointCount;   // signed count from file offset 200; meaningful when loadedBytes > 0
   bool overflow;        // bytes were left beyond kStoreCapacity, which were not read
   FileIdentity source;  // the file that was read, so that no output overwrites it
-  int error;            // the system's error number for kNotOpened and kReadFailed
+  int error;            // errno's value for kNotOpened and kReadFailed
 };
 
 // Opens inputPath, skips the 200-byte header, reads the point count and copies the rest
