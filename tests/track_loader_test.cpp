@@ -122,12 +122,15 @@ TEST(LoadTrackTail, ReportsAnInputThatCannotBeOpened) {
   TempDir dir;
   const struct {
     std::string path;
-  } cases[] = {{dir.file("missing.trb")}, {dir.path}};  // absent; a directory
+    LoadStatus status;
+  } cases[] = {{dir.file("missing.trb"), LoadStatus::kNotOpened},
+               {dir.path, LoadStatus::kNotRegular},
+               {"/dev/null", LoadStatus::kNotRegular}};
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
     const LoadResult result = loadTrackTail(c.path.c_str(), trackStore());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(result.status, LoadStatus::kNotOpened) << c.path;
+    EXPECT_EQ(result.status, c.status) << c.path;
     EXPECT_EQ(result.loadedBytes, -1);
     EXPECT_EQ(trackStore().loadedBytes, -1);
   }
