@@ -20,6 +20,10 @@ void prepareStandardOutput();
 // written (a reader gone away, a closed descriptor) is dropped.
 void writeStandardOutput(const char* bytes, size_t length);
 
+// Writes the bytes to standard error unchanged, with as few writes as the system allows;
+// text that cannot be written is dropped (there is nowhere left to report it).
+void writeStandardError(const char* bytes, size_t length);
+
 // Writes text to standard output, each "\n" as "\r\n" and every other byte unchanged,
 // with one write (unless it is longer than 16 KiB). Whatever is written is complete on
 // standard output when it returns; write failures are ignored (the console is the only

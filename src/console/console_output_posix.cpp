@@ -37,4 +37,8 @@ void writeStandardOutput(const char* bytes, size_t length) {
   static_cast<void>(writeAll(STDOUT_FILENO, bytes, length));
 }
 
+void writeStandardError(const char* bytes, size_t length) {
+  static_cast<void>(writeAll(STDERR_FILENO, bytes, length));
+}
+
 }  // namespace trb2asc

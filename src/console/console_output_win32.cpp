@@ -19,4 +19,9 @@ void writeStandardOutput(const char* bytes, size_t length) {
   static_cast<void>(fwrite(bytes, 1, length, stdout));
 }
 
+void writeStandardError(const char* bytes, size_t length) {
+  // Unbuffered on every C library: the line goes out whole, before anything after it.
+  static_cast<void>(fwrite(bytes, 1, length, stderr));
+}
+
 }  // namespace trb2asc

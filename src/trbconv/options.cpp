@@ -1,0 +1,152 @@
+#include "trbconv/options.h"
+
+#include <getopt.h>
+#include <string.h>
+
+#include "track/track_name.h"
+
+namespace trb2asc {
+
+namespace {
+
+enum LongOnly { kInfoOption = 256, kHelpOption, kVersionOption };
+
+const struct option kLongOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"output", required_argument, nullptr, 'o'},
+    {"directory", required_argument, nullptr, 'd'},
+    {"info", no_argument, nullptr, kInfoOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A leading '+' would stop at the first file; '-' would hand files back as options.
+// The leading ':' tells a missing argument apart from an unknown option.
+constexpr char kShortOptions[] = ":f:o:d:h";
+
+ConvertOptions usageError(ConvertOptions options, const char* problem, const char* subject) {
+  options.request = Request::kUsageError;
+  options.problem = problem;
+  options.subject = subject;
+  return options;
+}
+
+bool isStandardStream(const char* path) {
+  return path != nullptr && strcmp(path, "-") == 0;
+}
+
+}  // namespace
+
+ConvertOptions parseOptions(int argc, char** argv) {
+  ConvertOptions options{Request::kConvert, OutputFormat::kAsc, nullptr, nullptr, nullptr, 0,
+                         "", ""};
+  const char* formatName = nullptr;
+  bool info = false;
+  bool help = false;
+  bool version = false;
+  const char* problem = nullptr;
+  const char* subject = "";
+  // The C library reports problems itself unless told not to; these are ours, one line.
+  opterr = 0;
+  optind = 0;  // a fresh scan, whatever an earlier call left
+  for (;;) {
+    const int option = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (option == -1) {
+      break;
+    }
+    switch (option) {
+      case 'f':
+        formatName = optarg;
+        break;
+      case 'o':
+        options.outputPath = optarg;
+        break;
+      case 'd':
+        options.directory = optarg;
+        break;
+      case kInfoOption:
+        info = true;
+        break;
+      case 'h':
+      case kHelpOption:
+        help = true;
+        break;
+      case kVersionOption:
+        version = true;
+        break;
+      case ':':
+        if (problem == nullptr) {
+          problem = "option needs an argument: ";
+          subject = argv[optind - 1];
+        }
+        break;
+      default:
+        if (problem == nullptr) {
+          problem = "unknown option: ";
+          subject = argv[optind - 1];
+        }
+        break;
+    }
+  }
+  options.inputs = argv + optind;
+  options.inputCount = argc - optind;
+
+  if (help) {
+    options.request = Request::kHelp;
+    return options;
+  }
+  if (version) {
+    options.request = Request::kVersion;
+    return options;
+  }
+  if (problem != nullptr) {
+    return usageError(options, problem, subject);
+  }
+  if (formatName != nullptr && !outputFormatFromName(formatName, &options.format)) {
+    return usageError(options, "unknown format (asc, csv, gpx, kml, geojson, svg): ", formatName);
+  }
+  if (options.inputCount == 0) {
+    return usageError(options, "no input file (- reads standard input); see trbconv --help", "");
+  }
+  if (options.inputCount > kMaxInputs) {
+    return usageError(options, "more than 262,144 input files in one run", "");
+  }
+  if (info) {
+    if (formatName != nullptr || options.outputPath != nullptr || options.directory != nullptr) {
+      return usageError(options, "--info writes no output: -f, -o and -d do not go with it", "");
+    }
+    options.request = Request::kInfo;
+  }
+  if (options.outputPath != nullptr && options.directory != nullptr) {
+    return usageError(options, "-o and -d cannot be used together", "");
+  }
+  int standardInputs = 0;
+  for (int i = 0; i < options.inputCount; ++i) {
+    standardInputs += isStandardStream(options.inputs[i]) ? 1 : 0;
+  }
+  if (standardInputs > 1) {
+    return usageError(options, "- (standard input) can be read only once", "");
+  }
+  if (standardInputs > 0 && options.directory != nullptr) {
+    return usageError(options, "- (standard input) has no file name for an output in -d", "");
+  }
+  if (info) {
+    return options;
+  }
+  if (formatName == nullptr && options.outputPath != nullptr &&
+      !isStandardStream(options.outputPath)) {
+    // An unknown extension keeps the default.
+    static_cast<void>(outputFormatFromPath(options.outputPath, kNativePathStyle, &options.format));
+  }
+  if (holdsOneTrackOnly(options.format) && options.directory == nullptr && options.inputCount > 1) {
+    return usageError(options, "asc holds one track: use -d DIRECTORY for several inputs", "");
+  }
+  return options;
+}
+
+bool holdsSeveralInputs(const ConvertOptions& options) {
+  return options.directory == nullptr && options.inputCount > 1;
+}
+
+}  // namespace trb2asc

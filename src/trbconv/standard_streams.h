@@ -1,0 +1,32 @@
+// trbconv's standard streams: standard input as a track source, standard output as an
+// output, and the way a run ends when the reader of its output has gone away.
+#ifndef TRB2ASC_TRBCONV_STANDARD_STREAMS_H_
+#define TRB2ASC_TRBCONV_STANDARD_STREAMS_H_
+
+#include "track/track_file.h"
+
+namespace trb2asc {
+
+// Prepares the run: standard input and output carry bytes unchanged (binary mode on
+// Windows); a write to a pipe whose reader has gone away fails instead of ending the
+// process (so that temporary files can be removed first), and so does a write past the
+// file-size limit (an error for that output, not a kill). Call once, first.
+void prepareStandardStreams();
+
+TrackFile standardInputFile();
+TrackFile standardOutputFile();
+
+// True when standard input is a terminal or console (nobody would type a track there).
+bool standardInputIsTerminal();
+
+// True when the last failed write of a TrackFile failed because its reader has gone away.
+bool lastWriteHitClosedPipe(int error);
+
+// Ends the process as a closed pipe ends cat or grep: by the signal a write into it
+// raises by default (POSIX), or with status 1 where there is none (Windows). Does not
+// return.
+[[noreturn]] void endByClosedPipe();
+
+}  // namespace trb2asc
+
+#endif  // TRB2ASC_TRBCONV_STANDARD_STREAMS_H_
