@@ -1,11 +1,11 @@
-# The Linux release trb2asc as a static executable against musl: glibc's static start-up
-# costs more than the whole conversion, musl's almost nothing. The program's sources use the
+# The Linux release programs, trb2asc and trbconv, as static executables against musl:
+# glibc's static start-up costs more than the whole conversion, musl's almost nothing. The program's sources use the
 # C library's headers only, so they are compiled against musl's headers alone, without
 # exceptions, RTTI or the C++ runtime, and linked by the C compiler with musl's start files.
 # Everything else (libraries for the tests, tools, benchmarks, cross and sanitizer builds)
-# keeps the usual toolchain. Include after the trb2asc target and its libraries exist.
+# keeps the usual toolchain. Include after both programs and their libraries exist.
 
-option(TRB2ASC_MUSL "Link the Linux release trb2asc statically against musl when it is installed"
+option(TRB2ASC_MUSL "Link the Linux release programs statically against musl when it is installed"
        ON)
 
 set(trb2asc_musl_wanted OFF)
@@ -85,34 +85,40 @@ endif()
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
                 OUTPUT_VARIABLE trb2asc_gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
 
-set_property(GLOBAL PROPERTY trb2asc_musl_sources "")
-foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
-  set_property(GLOBAL PROPERTY trb2asc_musl_${property} "")
-endforeach()
-trb2asc_collect_sources(trb2asc)
-get_property(trb2asc_musl_sources GLOBAL PROPERTY trb2asc_musl_sources)
-list(REMOVE_DUPLICATES trb2asc_musl_sources)
-set_property(TARGET trb2asc PROPERTY SOURCES ${trb2asc_musl_sources})
-set_property(TARGET trb2asc PROPERTY LINK_LIBRARIES "")
-foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
-  get_property(values GLOBAL PROPERTY trb2asc_musl_${property})
-  list(REMOVE_DUPLICATES values)
-  set_property(TARGET trb2asc PROPERTY ${property} ${values})
-endforeach()
-
-# musl's headers first, then gcc's own (its intrinsics); no C++ library headers at all.
-target_compile_options(trb2asc PRIVATE -nostdinc -nostdinc++
-                       "SHELL:-isystem ${TRB2ASC_MUSL_INCLUDE_DIR}"
-                       "SHELL:-isystem ${trb2asc_gcc_include}" -fno-exceptions -fno-rtti
-                       -fno-threadsafe-statics)
-# gcc links, with musl's driver settings file for its start files and libc.a. CMake
-# would add the C++ runtime that g++ links implicitly; the variable is read for the
-# directory of trb2asc.
 get_target_property(trb2asc_dir trb2asc SOURCE_DIR)
 if(NOT trb2asc_dir STREQUAL CMAKE_CURRENT_SOURCE_DIR)
   message(FATAL_ERROR "include musl_release.cmake from the directory that defines trb2asc")
 endif()
+# gcc links, with musl's driver settings file for its start files and libc.a. CMake
+# would add the C++ runtime that g++ links implicitly; the variable is read per directory.
 set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "")
-set_target_properties(trb2asc PROPERTIES LINKER_LANGUAGE C)
-target_link_options(trb2asc PRIVATE -specs=${TRB2ASC_MUSL_SPECS} -static)
-message(STATUS "trb2asc release: static against musl (${TRB2ASC_MUSL_INCLUDE_DIR})")
+
+# Rebuilds the program `target` from its own sources and those of every library it links,
+# static against musl.
+function(trb2asc_link_against_musl target)
+  set_property(GLOBAL PROPERTY trb2asc_musl_sources "")
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    set_property(GLOBAL PROPERTY trb2asc_musl_${property} "")
+  endforeach()
+  trb2asc_collect_sources(${target})
+  get_property(sources GLOBAL PROPERTY trb2asc_musl_sources)
+  list(REMOVE_DUPLICATES sources)
+  set_property(TARGET ${target} PROPERTY SOURCES ${sources})
+  set_property(TARGET ${target} PROPERTY LINK_LIBRARIES "")
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_property(values GLOBAL PROPERTY trb2asc_musl_${property})
+    list(REMOVE_DUPLICATES values)
+    set_property(TARGET ${target} PROPERTY ${property} ${values})
+  endforeach()
+  # musl's headers first, then gcc's own (its intrinsics); no C++ library headers at all.
+  target_compile_options(${target} PRIVATE -nostdinc -nostdinc++
+                         "SHELL:-isystem ${TRB2ASC_MUSL_INCLUDE_DIR}"
+                         "SHELL:-isystem ${trb2asc_gcc_include}" -fno-exceptions -fno-rtti
+                         -fno-threadsafe-statics)
+  set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
+  target_link_options(${target} PRIVATE -specs=${TRB2ASC_MUSL_SPECS} -static)
+endfunction()
+
+trb2asc_link_against_musl(trb2asc)
+trb2asc_link_against_musl(trbconv)
+message(STATUS "trb2asc release: trb2asc and trbconv static against musl (${TRB2ASC_MUSL_INCLUDE_DIR})")

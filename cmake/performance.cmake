@@ -33,6 +33,7 @@ if(NOT WIN32)
 endif()
 if(trb2asc_ipo_supported)
   set_target_properties(trb2asc_system trb2asc_console trb2asc_track trb2asc_app trb2asc
+                        trbconv_app trbconv
                         PROPERTIES INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
 endif()
 
