@@ -149,14 +149,17 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
   }
   argv.push_back(nullptr);
 
+  const std::string inputPath = options.inputFile.empty() ? "/dev/null" : options.inputFile;
   started.started = std::chrono::steady_clock::now();
   started.pid = fork();
   if (started.pid == 0) {
     // Only async-signal-safe calls from here to exec.
     setsid();
-    const int devNull = open("/dev/null", O_RDONLY);
-    if (devNull == -1 || dup2(devNull, 0) == -1 || dup2(errorsPipe[1], 2) == -1 ||
-        chdir(dir.c_str()) != 0) {
+    if (chdir(dir.c_str()) != 0) {
+      _exit(kExitNoExec);
+    }
+    const int inputFd = open(inputPath.c_str(), O_RDONLY);
+    if (inputFd == -1 || dup2(inputFd, 0) == -1 || dup2(errorsPipe[1], 2) == -1) {
       _exit(kExitNoExec);
     }
     const int outputFd = toPipe ? outputPipe[1] : open(options.outputFile.c_str(), fileFlags, 0644);

@@ -77,6 +77,7 @@ struct StartOptions {
   StandardOutput standardOutput = StandardOutput::kPipe;
   std::string outputFile;
   long long fileSizeLimit = -1;  // bytes (RLIMIT_FSIZE); -1 leaves the limit alone
+  std::string inputFile;         // standard input, relative to the directory; "": /dev/null
 };
 
 // Exit statuses of the child itself when it could not become what was asked.
@@ -85,7 +86,8 @@ inline constexpr int kExitStillWritable = 122;    // became it, but may still wr
 inline constexpr int kExitNoExec = 127;
 
 // Starts `program arguments...` in directory dir, in a new session (no controlling
-// terminal, so a key pause returns at once), standard input from /dev/null. With
+// terminal, so a key pause returns at once), standard input from /dev/null (or from
+// StartOptions::inputFile). With
 // asNobody, a run by root first becomes the user nobody, for whom file permissions hold,
 // and checks that it may not write `mustNotWrite` (when given).
 StartedProgram startProgram(const std::string& program, const std::vector<std::string>& arguments,

@@ -1,0 +1,291 @@
+// trbconv end to end: the built program in a temporary directory, each row of the table
+// checking the exit status, every line on standard error, standard output and every file
+// left in the directory; then the closed pipe, standard input, and trbconv's asc against
+// the file trb2asc writes for the same input, over generated inputs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+#include "track_generator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kA = trackTailBytes(1, {{47.376887, 8.545123}, {47.376825, 8.545325}});
+const std::string kAText =
+    "8.545123 , 47.376887 , \"1\"\r\n"
+    "8.545325 , 47.376825 , \"2\"\r\n";
+const std::string kACsv = "1,8.545123,47.376887\r\n2,8.545325,47.376825\r\n";
+const std::string kB = trackTailBytes(0, {{-33.9, 151.2}});
+const std::string kBCsv = "1,151.200000,-33.900000\r\n";
+
+// Every file below dir by relative path, with its content ("dir" for a directory).
+using Files = std::map<std::string, std::string>;
+
+Files filesIn(const std::string& dir) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    files[name] = entry.is_directory() ? "dir" : readFile(entry.path().string());
+  }
+  return files;
+}
+
+ProgramRun trbconv(const std::vector<std::string>& arguments, const std::string& dir,
+                   const StartOptions& options = StartOptions()) {
+  return finishProgram(startProgram(TRBCONV_BINARY, arguments, dir, options));
+}
+
+struct Row {
+  const char* what;
+  Files before;  // files to make first (content "dir" makes a directory)
+  std::vector<std::string> arguments;
+  int status;
+  std::string errors;  // standard error, whole
+  std::string output;  // standard output, whole
+  Files after;         // every file afterwards; empty: the same as before
+  long long fileSizeLimit = -1;
+};
+
+void make(const std::string& dir, const Files& files) {
+  for (const auto& [name, content] : files) {
+    if (content == "dir") {
+      fs::create_directories(dir + "/" + name);
+    } else {
+      fs::create_directories(fs::path(dir + "/" + name).parent_path());
+      writeFile(dir + "/" + name, content);
+    }
+  }
+}
+
+std::string systemText(int error) {
+  return std::strerror(error);
+}
+
+TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
+  const std::string usage = "see trbconv --help";
+  const Row rows[] = {
+      {"one input to standard output", {{"a.trb", kA}}, {"a.trb"}, 0, "", kAText, {}},
+      {"csv into a file, options after the file",
+       {{"a.trb", kA}},
+       {"a.trb", "-fcsv", "--output=out.txt"},
+       0,
+       "",
+       "",
+       {{"a.trb", kA}, {"out.txt", "record,longitude,latitude\r\n" + kACsv}}},
+      {"several inputs, one missing: the others still converted",
+       {{"a.trb", kA}, {"b.trb", kB}},
+       {"-o", "all.csv", "a.trb", "missing.trb", "b.trb"},
+       1,
+       "trbconv: missing.trb: " + systemText(ENOENT) + "\n",
+       "",
+       {{"a.trb", kA},
+        {"b.trb", kB},
+        {"all.csv", "track,record,longitude,latitude\r\na," +
+                        std::string("1,8.545123,47.376887\r\na,2,8.545325,47.376825\r\nb,") +
+                        kBCsv}}},
+      {"no input can be read: the old output is kept",
+       {{"all.csv", "old"}, {"sub", "dir"}},
+       {"-o", "all.csv", "missing.trb", "sub"},
+       1,
+       "trbconv: missing.trb: " + systemText(ENOENT) + "\ntrbconv: sub: not a regular file\n",
+       "",
+       {}},
+      {"-d: one output per input, a second of the same name refused",
+       {{"a/trip.trb", kA}, {"b/trip.trb", kB}, {"out", "dir"}},
+       {"-d", "out", "a/trip.trb", "b/trip.trb"},
+       1,
+       "trbconv: out/trip.asc: written for an earlier input of this run, not overwritten\n",
+       "",
+       {{"a", "dir"}, {"a/trip.trb", kA}, {"b", "dir"}, {"b/trip.trb", kB}, {"out", "dir"},
+        {"out/trip.asc", kAText}}},
+      {"-d into a missing directory",
+       {{"a.trb", kA}},
+       {"-d", "nowhere", "a.trb"},
+       1,
+       "trbconv: nowhere/a.asc: " + systemText(ENOENT) + "\n",
+       "",
+       {}},
+      {"an output naming its input",
+       {{"a.trb", kA}},
+       {"-o", "a.trb", "a.trb"},
+       1,
+       "trbconv: a.trb: is an input of this run, not overwritten\n",
+       "",
+       {}},
+      {"an output naming a later input",
+       {{"a.trb", kA}, {"b.csv", kB}},
+       {"-f", "csv", "-o", "b.csv", "a.trb", "b.csv"},
+       1,
+       "trbconv: b.csv: is an input of this run, not overwritten\n",
+       "",
+       {}},
+      {"-d onto an input of the run",
+       {{"a.asc", kA}, {"b.trb", kB}},
+       {"-d", ".", "b.trb", "a.asc"},
+       1,
+       "trbconv: ./a.asc: is an input of this run, not overwritten\n",
+       "",
+       {{"a.asc", kA}, {"b.trb", kB}, {"b.asc", "151.200000 , -33.900000 , \"1\"\r\n"}}},
+      {"a write failure keeps the old output and leaves no temporary file",
+       {{"a.trb", kA}, {"out.csv", "old content"}},
+       {"-o", "out.csv", "a.trb"},
+       1,
+       "trbconv: out.csv: " + systemText(EFBIG) + "\n",
+       "",
+       {},
+       20},
+      {"warnings: no records, and an input too big for the store",
+       {{"short.trb", std::string(204, 'h')},
+        {"big.trb", trackTailBytes(5, {{1.0, 2.0}}) + std::string(70000, '\0')}},
+       {"-f", "csv", "short.trb", "big.trb"},
+       0,
+       "trbconv: short.trb: no records\n"
+       "trbconv: big.trb: only the first 65,535 bytes after the point count are read\n",
+       "track,record,longitude,latitude\r\nbig,1,2.000000,1.000000\r\nbig,2,0.000000,0.000000\r\n"
+       "big,3,0.000000,0.000000\r\nbig,4,0.000000,0.000000\r\nbig,5,0.000000,0.000000\r\n"
+       "big,6,0.000000,0.000000\r\n",
+       {}},
+      {"a track name quoted in csv",
+       {{"a,\"b\".trb", kB}, {"c.trb", kB}},
+       {"-f", "csv", "a,\"b\".trb", "c.trb"},
+       0,
+       "",
+       "track,record,longitude,latitude\r\n\"a,\"\"b\"\"\"," + kBCsv + "c," + kBCsv,
+       {}},
+      {"usage: no input", {}, {"-f", "csv"}, 2,
+       "trbconv: no input file (- reads standard input); " + usage + "\n", "", {}},
+      {"usage: unknown format", {{"a.trb", kA}}, {"-f", "txt", "-o", "x", "a.trb"}, 2,
+       "trbconv: unknown format (asc, csv, gpx, kml, geojson, svg): txt\n", "", {}},
+      {"usage: unknown option", {{"a.trb", kA}}, {"--quiet", "a.trb"}, 2,
+       "trbconv: unknown option: --quiet\n", "", {}},
+      {"usage: missing argument", {{"a.trb", kA}}, {"a.trb", "-o"}, 2,
+       "trbconv: option needs an argument: -o\n", "", {}},
+      {"usage: asc holds one track", {{"a.trb", kA}}, {"-o", "x.asc", "a.trb", "a.trb"}, 2,
+       "trbconv: asc holds one track: use -d DIRECTORY for several inputs\n", "", {}},
+      {"usage: -o with -d", {{"a.trb", kA}}, {"-o", "x", "-d", ".", "a.trb"}, 2,
+       "trbconv: -o and -d cannot be used together\n", "", {}},
+      {"usage: - with -d", {{"a.trb", kA}}, {"-d", ".", "-"}, 2,
+       "trbconv: - (standard input) has no file name for an output in -d\n", "", {}},
+      {"-- ends the options", {{"-f", kA}}, {"--", "-f"}, 0, "", kAText, {}},
+      {"version", {}, {"--version"}, 0, "", "trbconv " TRB2ASC_VERSION "\n", {}},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    make(dir.path, row.before);
+    const Files before = filesIn(dir.path);
+    StartOptions options;
+    options.fileSizeLimit = row.fileSizeLimit;
+    const ProgramRun run = trbconv(row.arguments, dir.path, options);
+    EXPECT_EQ(run.exitStatus, row.status) << row.what;
+    EXPECT_EQ(run.errors, row.errors) << row.what;
+    EXPECT_EQ(run.output, row.output) << row.what;
+    EXPECT_EQ(filesIn(dir.path), row.after.empty() ? before : row.after) << row.what;
+  }
+}
+
+TEST(Trbconv, HelpListsEveryOptionAndFormat) {
+  TempDir dir;
+  const ProgramRun run = trbconv({"--help"}, dir.path);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  for (const char* word : {"--format", "--output", "--directory", "--info", "--help", "--version",
+                           "asc", "csv", "gpx", "kml", "geojson", "svg"}) {
+    EXPECT_NE(run.output.find(word), std::string::npos) << word;
+  }
+}
+
+TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
+  TempDir dir;
+  writeFile(dir.file("in.trb"), kB);
+  writeFile(dir.file("a.trb"), kA);
+  StartOptions options;
+  options.inputFile = "in.trb";
+  ProgramRun run = trbconv({"-"}, dir.path, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, "151.200000 , -33.900000 , \"1\"\r\n");
+  run = trbconv({"-f", "csv", "a.trb", "-"}, dir.path, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, "track,record,longitude,latitude\r\na,1,8.545123,47.376887\r\n"
+                        "a,2,8.545325,47.376825\r\nstdin," + kBCsv);
+}
+
+TEST(Trbconv, EndsQuietlyWhenTheReaderOfItsOutputIsGone) {
+  TempDir dir;
+  writeFile(dir.file("a.trb"), kA);
+  StartOptions options;
+  options.standardOutput = StandardOutput::kPipeWithoutReader;
+  const ProgramRun run = trbconv({"a.trb"}, dir.path, options);
+  EXPECT_TRUE(run.finished);
+  EXPECT_EQ(run.exitStatus, -1) << "ended by SIGPIPE, as cat is";
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(filesIn(dir.path).size(), 1u);
+}
+
+// ---- trbconv -f asc against trb2asc -------------------------------------------------------
+
+// Inputs of every kind the generator and a hostile user make: wandering tracks of every
+// length, counts that disagree with the records, values on and beyond every edge, NaN,
+// infinities, subnormals, random bytes, and files around the store's limit.
+std::vector<std::string> generatedInputs() {
+  std::vector<std::string> inputs;
+  std::mt19937 random(20261212u);
+  const double special[] = {0.0, -0.0, 90.0, -90.0, 180.0, -180.0, 360.0, -360.0,
+                            359.9999995, -359.9999995, 400.0, 1e-300, 4.9e-324,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 12.0078125, 0.0000005};
+  for (int count : {0, 1, 2, 17, 400, 1364, 1365, 1400}) {
+    inputs.push_back(trackTailBytes(count, wanderingTrack(count, random(), 47.0, 8.0)));
+  }
+  for (int32_t count : {-1, INT32_MIN, INT32_MAX, 3}) {
+    std::vector<TrackPoint> points;
+    for (int i = 0; i < 40; ++i) {
+      points.push_back(TrackPoint{special[random() % 18], special[random() % 18]});
+    }
+    inputs.push_back(trackTailBytes(count, points));
+  }
+  for (std::size_t size : {std::size_t{0}, std::size_t{204}, std::size_t{205}, std::size_t{219},
+                           std::size_t{220}, std::size_t{1000}, std::size_t{204 + 65534},
+                           std::size_t{204 + 65535}, std::size_t{204 + 65536}, std::size_t{100000}}) {
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+      byte = static_cast<char>(random());
+    }
+    inputs.push_back(bytes);
+  }
+  return inputs;
+}
+
+TEST(Trbconv, WritesAscByteForByteAsTrb2ascDoes) {
+  const std::vector<std::string> inputs = generatedInputs();
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    TempDir dir;
+    writeFile(dir.file("ceTrackTail.trb"), inputs[i]);
+    const ProgramRun legacy = runProgram(TRB2ASC_BINARY, {"-quiet"}, dir.path);
+    bool written = false;
+    const std::string expected = readFile(dir.file("VexaTrackTail.asc"), &written);
+    const ProgramRun converted = trbconv({"-f", "asc", "-o", "new.asc", "ceTrackTail.trb"}, dir.path);
+    EXPECT_EQ(legacy.exitStatus, 0);
+    // trb2asc writes no file for an input without data; trbconv writes an empty one.
+    EXPECT_EQ(readFile(dir.file("new.asc")), written ? expected : "") << "input " << i;
+    EXPECT_EQ(converted.exitStatus, 0) << "input " << i << ": " << converted.errors;
+  }
+}
+
+}  // namespace
