@@ -136,8 +136,9 @@ void writeCaptionLine(const TrackPiece& track, size_t index, TextBlock& block) {
   } else if (track.count == 1) {
     next = putText(": 1 point", next);
   } else {
-    next = putText(" points",
-                   next + formatDecimal(static_cast<unsigned>(track.count), putText(": ", next)));
+    next = putText(": ", next);
+    next += formatDecimal(static_cast<unsigned>(track.count), next);
+    next = putText(" points", next);
   }
   textDone(block, putText("</text>\n", next));
 }
