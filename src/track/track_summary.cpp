@@ -58,7 +58,15 @@ char* putCoordinate(double value, char* out) {
 double greatCircleKm(const TrackPoint& a, const TrackPoint& b) {
   const double latitudeA = textRadians(a.latitude);
   const double latitudeB = textRadians(b.latitude);
-  const double longitudeStep = textRadians(b.longitude) - textRadians(a.longitude);
+  // The step east, in millionths, taken within [-180, 180] (the same meridian at -180 and
+  // 180 is no step at all).
+  int64_t step = int64_t{fixed6Millionths(b.longitude)} - fixed6Millionths(a.longitude);
+  if (step > kMaxLongitudeMillionths) {
+    step -= 2 * kMaxLongitudeMillionths;
+  } else if (step < -kMaxLongitudeMillionths) {
+    step += 2 * kMaxLongitudeMillionths;
+  }
+  const double longitudeStep = static_cast<double>(step) / 1e6 * kRadiansPerDegree;
   double h = squared(sin((latitudeB - latitudeA) / 2.0)) +
              cos(latitudeA) * cos(latitudeB) * squared(sin(longitudeStep / 2.0));
   if (h > 1.0) {

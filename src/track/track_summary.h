@@ -32,7 +32,8 @@ struct TrackSummary {
 };
 
 // The great-circle distance between a and b in kilometres on the sphere of kEarthRadiusKm,
-// by the haversine formula, taken at the values of their six-decimal texts.
+// by the haversine formula, taken at the values of their six-decimal texts. Both must be
+// on the globe (isOnGlobe).
 double greatCircleKm(const TrackPoint& a, const TrackPoint& b);
 
 // The summary of points[0..count) (the walk's kept points, in order), records examined and
