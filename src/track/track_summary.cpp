@@ -60,11 +60,12 @@ double greatCircleKm(const TrackPoint& a, const TrackPoint& b) {
   const double latitudeB = textRadians(b.latitude);
   // The step east, in millionths, taken within [-180, 180] (the same meridian at -180 and
   // 180 is no step at all).
+  constexpr int64_t kFullTurn = 2 * int64_t{kMaxLongitudeMillionths};
   int64_t step = int64_t{fixed6Millionths(b.longitude)} - fixed6Millionths(a.longitude);
   if (step > kMaxLongitudeMillionths) {
-    step -= 2 * kMaxLongitudeMillionths;
+    step -= kFullTurn;
   } else if (step < -kMaxLongitudeMillionths) {
-    step += 2 * kMaxLongitudeMillionths;
+    step += kFullTurn;
   }
   const double longitudeStep = static_cast<double>(step) / 1e6 * kRadiansPerDegree;
   double h = squared(sin((latitudeB - latitudeA) / 2.0)) +
