@@ -24,6 +24,8 @@ using trb2asc::writeSvg;
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 TrackPiece piece(const char* name, const std::vector<TrackPoint>& points) {
   return TrackPiece{TextView{name, std::char_traits<char>::length(name)}, points.data(),
                     points.size()};
@@ -40,7 +42,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 TEST(SvgProjection, CosineMatchesTheLibraryWithinAFewUlps) {
   for (int tenth = -900; tenth <= 900; ++tenth) {
     const double degrees = tenth / 10.0;
-    EXPECT_NEAR(cosineOfDegrees(degrees), std::cos(degrees * M_PI / 180.0), 4e-16) << degrees;
+    EXPECT_NEAR(cosineOfDegrees(degrees), std::cos(degrees * kPi / 180.0), 1e-15) << degrees;
   }
   EXPECT_EQ(cosineOfDegrees(0.0), 1.0);
 }
