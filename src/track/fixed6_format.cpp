@@ -114,6 +114,14 @@ size_t formatFixed6(double value, char* out) {
   return static_cast<size_t>(writeFixed6(value, out) - out);
 }
 
+int32_t fixed6Millionths(double value) {
+  if (!(fabs(value) <= kCoordinateLimit)) {
+    return kNoMillionths;
+  }
+  const int32_t m = static_cast<int32_t>(roundedMillionths(fabs(value)));
+  return signbit(value) ? -m : m;
+}
+
 char* writeCoordinatePair(double first, double second, char* out) {
   char* next = writeFixed6(first, out);
   memcpy(next, " , ", 3);

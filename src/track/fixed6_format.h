@@ -5,6 +5,7 @@
 #define TRB2ASC_TRACK_FIXED6_FORMAT_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 namespace trb2asc {
 
@@ -23,6 +24,15 @@ size_t formatFixed6(double value, char* out);
 // the text. Both values must be finite and within +-kCoordinateLimit (unchecked); needs
 // room for 2 * kMaxFixed6Length + 3 bytes, which may be written past the text's end.
 char* writeCoordinatePair(double first, double second, char* out);
+
+// What fixed6Millionths gives for a value formatFixed6 does not write.
+inline constexpr int32_t kNoMillionths = INT32_MIN;
+
+// The number formatFixed6's text shows, in millionths: "-12.345678" is -12345678 and
+// "359.999999" is 359999999, from the same digits (one computation serves both). The sign
+// is the sign bit's, so "-0.000000" is 0, as is "0.000000". Any value formatFixed6 does
+// not write (outside +-kCoordinateLimit, NaN) gives kNoMillionths.
+int32_t fixed6Millionths(double value);
 
 }  // namespace trb2asc
 

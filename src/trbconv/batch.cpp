@@ -15,7 +15,7 @@
 #include "track/svg_writer.h"
 #include "track/text_block.h"
 #include "track/track_file.h"
-#include "track/track_info.h"
+#include "track/track_summary.h"
 #include "track/track_loader.h"
 #include "track/track_name.h"
 #include "track/track_piece.h"
@@ -403,7 +403,7 @@ int describeEach(const ConvertOptions& options) {
   int status = kExitSuccess;
   Output out{false, "-", false, 0};
   TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
-  writeInfoHead(block);
+  writeSummaryHead(block);
   for (int i = 0; i < options.inputCount; ++i) {
     const char* path = options.inputs[i];
     LoadResult load;
@@ -413,7 +413,7 @@ int describeEach(const ConvertOptions& options) {
     }
     int lastRecord = 0;
     const size_t kept = collectTrackPoints(gStore, load.pointCount, gPoints, &lastRecord);
-    writeInfoLine(path, summarizeTrack(gPoints, kept, lastRecord, load.overflow), block);
+    writeSummaryLine(path, summarizeTrack(gPoints, kept, lastRecord, load.overflow), block);
     // Each line reaches the reader before the next input is read.
     flushText(block);
   }

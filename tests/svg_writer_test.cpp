@@ -1,0 +1,174 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "text_capture.h"
+#include "track/svg_projection.h"
+#include "track/svg_writer.h"
+
+using trb2asc::chooseScaleBar;
+using trb2asc::cosineOfDegrees;
+using trb2asc::fitSvgProjection;
+using trb2asc::kMaxSvgTracks;
+using trb2asc::projectSvgPoint;
+using trb2asc::SvgPixel;
+using trb2asc::SvgProjection;
+using trb2asc::TextBlock;
+using trb2asc::TextView;
+using trb2asc::TrackPiece;
+using trb2asc::TrackPoint;
+using trb2asc::writeSvg;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TrackPiece piece(const char* name, const std::vector<TrackPoint>& points) {
+  return TrackPiece{TextView{name, std::char_traits<char>::length(name)}, points.data(),
+                    points.size()};
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(SvgProjection, CosineMatchesTheLibraryWithinAFewUlps) {
+  for (int tenth = -900; tenth <= 900; ++tenth) {
+    const double degrees = tenth / 10.0;
+    EXPECT_NEAR(cosineOfDegrees(degrees), std::cos(degrees * kPi / 180.0), 1e-15) << degrees;
+  }
+  EXPECT_EQ(cosineOfDegrees(0.0), 1.0);
+}
+
+TEST(SvgProjection, FitsTheExtentIntoTheMapNorthUpAndScaledByTheMiddleLatitude) {
+  // One degree each way at 47.5 N: the height decides, 520 px for one degree of latitude,
+  // and a degree of longitude is cos(47.5) as wide.
+  const std::vector<TrackPoint> points = {{1, 8.0, 47.0}, {2, 9.0, 48.0}};
+  const TrackPiece track = piece("t", points);
+  const SvgProjection projection = fitSvgProjection(&track, 1);
+  ASSERT_FALSE(projection.empty);
+  EXPECT_FALSE(projection.acrossDateLine);
+  const SvgPixel first = projectSvgPoint(projection, points[0]);
+  const SvgPixel second = projectSvgPoint(projection, points[1]);
+  EXPECT_EQ(first.x10, 2243);  // 400 - 260 * cos(47.5 deg) = 224.35
+  EXPECT_EQ(first.y10, 5600);  // south at the bottom
+  EXPECT_EQ(second.x10, 5757);
+  EXPECT_EQ(second.y10, 400);
+  EXPECT_NEAR(projection.pixelsPerKilometre, 520.0 / 111.19508023, 1e-6);
+  const trb2asc::ScaleBar bar = chooseScaleBar(projection.pixelsPerKilometre);
+  EXPECT_EQ(bar.metres, 20000u);
+  EXPECT_EQ(bar.pixels10, 935);
+}
+
+TEST(SvgProjection, KeepsATrackAcrossTheDateLineTogether) {
+  const std::vector<TrackPoint> points = {{1, 179.5, -17.0}, {2, -179.5, -17.0}};
+  const TrackPiece track = piece("t", points);
+  const SvgProjection projection = fitSvgProjection(&track, 1);
+  EXPECT_TRUE(projection.acrossDateLine);
+  const SvgPixel west = projectSvgPoint(projection, points[0]);
+  const SvgPixel east = projectSvgPoint(projection, points[1]);
+  EXPECT_EQ(west.x10, 400);  // the full width of the map: one degree apart, not 359
+  EXPECT_EQ(east.x10, 7600);
+  EXPECT_EQ(west.y10, 3000);
+}
+
+TEST(SvgProjection, ScaleBarIsTheLongestRoundLengthThatFits) {
+  const struct {
+    double pixelsPerKilometre;
+    unsigned metres;
+    int pixels10;
+  } cases[] = {
+      {1000.0, 100, 1000},  // the closest zoom: 100 m
+      {160.0, 1000, 1600},  // exactly the longest bar
+      {161.0, 500, 805},    // 1 km would be just too long
+      {3.125, 50000, 1563},    {1.0, 100000, 1000},
+      {0.5, 200000, 1000},     {0.018, 5000000, 900},  // the whole globe
+      {0.0016, 50000000, 800},                         // the longest there is
+  };
+  for (const auto& c : cases) {
+    const trb2asc::ScaleBar bar = chooseScaleBar(c.pixelsPerKilometre);
+    EXPECT_EQ(bar.metres, c.metres) << c.pixelsPerKilometre;
+    EXPECT_EQ(bar.pixels10, c.pixels10) << c.pixelsPerKilometre;
+  }
+}
+
+TEST(SvgWriter, DrawsEachTrackWithItsDotsScaleBarAndCaption) {
+  const std::vector<TrackPoint> a = {{1, 8.0, 47.0}, {2, 8.5, 47.2}, {3, 9.0, 48.0}};
+  const std::vector<TrackPoint> b = {{5, 8.2, 47.1}};
+  const std::vector<TrackPoint> none;
+  const TrackPiece tracks[] = {piece("a<&>", a), piece("b", b), piece("c", none)};
+  const std::string svg = captureText([&](TextBlock& block) { writeSvg(tracks, 3, block); });
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_NE(svg.find("width=\"800\" height=\"680\" viewBox=\"0 0 800 680\""), std::string::npos);
+  EXPECT_EQ(occurrences(svg, "<polyline points=\"224.3,560.0 "), 1u) << "the first track";
+  EXPECT_EQ(occurrences(svg, "fill=\"#00c000\""), 2u) << "a green dot per track with points";
+  EXPECT_EQ(occurrences(svg, "fill=\"#e00000\""), 1u) << "a red dot where a line ends";
+  EXPECT_NE(svg.find("<circle cx=\"224.3\" cy=\"560.0\" r=\"5\" fill=\"#00c000\""),
+            std::string::npos);
+  EXPECT_NE(svg.find(">20 km</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">a&lt;&amp;&gt;: 3 points</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">b: 1 point</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">c: no points</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("<script"), std::string::npos);
+  EXPECT_EQ(svg.find("href"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  // Every green dot is drawn after every red one.
+  EXPECT_LT(svg.rfind("#e00000"), svg.find("#00c000"));
+}
+
+TEST(SvgWriter, OnePointOrOneSpotIsADotWithA100MetreBar) {
+  const std::vector<TrackPoint> one = {{1, 8.5, 47.5}};
+  const std::vector<TrackPoint> same = {{1, 8.5, 47.5}, {2, 8.5, 47.5}};
+  for (const std::vector<TrackPoint>* points : {&one, &same}) {
+    const TrackPiece track = piece("t", *points);
+    const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
+    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"5\" fill=\"#00c000\""),
+              std::string::npos);
+    EXPECT_NE(svg.find(">100 m</text>"), std::string::npos);
+    EXPECT_NE(svg.find("40.0,580 140.0,580"), std::string::npos) << "100 px at 1 m a pixel";
+  }
+}
+
+TEST(SvgWriter, SaysSoWhenThereIsNothingToDraw) {
+  const std::vector<TrackPoint> none;
+  const TrackPiece track = piece("empty", none);
+  const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
+  EXPECT_NE(svg.find(">no points</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">empty: no points</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("<circle"), std::string::npos);
+  EXPECT_EQ(svg.find(" m</text>"), std::string::npos) << "no scale bar";
+  const std::string noTracks = captureText([&](TextBlock& block) { writeSvg(nullptr, 0, block); });
+  EXPECT_NE(noTracks.find(">no tracks</text>"), std::string::npos);
+}
+
+TEST(SvgWriter, RefusesMoreTracksThanItHasStylesFor) {
+  const std::vector<TrackPoint> points = {{1, 8.0, 47.0}, {2, 9.0, 48.0}};
+  std::vector<TrackPiece> tracks(kMaxSvgTracks + 1, piece("t", points));
+  bool written = true;
+  EXPECT_EQ(captureText(
+                [&](TextBlock& block) { written = writeSvg(tracks.data(), tracks.size(), block); }),
+            "");
+  EXPECT_FALSE(written);
+  // The most it takes: each track its own stroke.
+  const std::string svg = captureText(
+      [&](TextBlock& block) { written = writeSvg(tracks.data(), kMaxSvgTracks, block); });
+  EXPECT_TRUE(written);
+  std::vector<std::string> styles;
+  for (size_t at = svg.find("<polyline points=\"224.3"); at != std::string::npos;
+       at = svg.find("<polyline points=\"224.3", at + 1)) {
+    const size_t stroke = svg.find(" fill=\"none\"", at);
+    styles.push_back(svg.substr(stroke, svg.find("/>", stroke) - stroke));
+  }
+  ASSERT_EQ(styles.size(), kMaxSvgTracks);
+  std::sort(styles.begin(), styles.end());
+  EXPECT_EQ(std::unique(styles.begin(), styles.end()), styles.end());
+}
+
+}  // namespace
