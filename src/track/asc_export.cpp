@@ -10,19 +10,16 @@ namespace trb2asc {
 
 namespace {
 
-// The walk writes its lines straight into data and hands over large blocks; a failed
-// write is remembered and nothing more is attempted.
+// The walk writes its lines straight into data and hands over large blocks; the output
+// remembers a failed write and attempts nothing more.
 struct OutputBuffer {
-  TrackFile file;
-  bool failed;
+  OutputFile file;
   char data[8192];
 };
 
 void writeBlock(void* context, const char* text, size_t length) {
   OutputBuffer* out = static_cast<OutputBuffer*>(context);
-  if (!out->failed && !writeTrackFile(out->file, text, length)) {
-    out->failed = true;
-  }
+  static_cast<void>(writeOutputFile(&out->file, text, length));  // reported by the commit
 }
 
 void reportOutput(const char* path, const char* failure) {
@@ -38,9 +35,9 @@ int exportAscFile(const char* outputPath, int32_t pointCount, const char* inputP
     reportOutput(outputPath, " could not opend!\n");
     return 0;
   }
+  const ProtectedInput loaded{inputPath, input};
   OutputBuffer out;
-  out.failed = false;
-  switch (openOutputFile(outputPath, inputPath, input, &out.file)) {
+  switch (openOutputFile(outputPath, ProtectedInputs{&loaded, 1}, &out.file)) {
     case OutputOpen::kFailed:
       reportOutput(outputPath, " could not opend!\n");
       return 0;
@@ -52,8 +49,7 @@ int exportAscFile(const char* outputPath, int32_t pointCount, const char* inputP
   }
   const int lastRecord =
       walkTrackText(trackStore(), pointCount, out.data, sizeof out.data, writeBlock, &out);
-  const bool closed = closeTrackFile(out.file);
-  if (out.failed || !closed) {
+  if (!commitOutputFile(&out.file)) {
     reportOutput(outputPath, " could not be written!\n");
     return 0;
   }
