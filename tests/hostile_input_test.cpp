@@ -4,11 +4,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -17,8 +20,10 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -168,11 +173,54 @@ struct HostileCase {
   // this directory (or file) is read-only.
   std::string unwritable;
   StartOptions start;  // standard output and limits
+  // When set, called after the run and before the files are compared (to collect what a
+  // helper started by setup received).
+  std::function<void(const TempDir&)> settle;
 };
 
 HostileCase withStart(HostileCase row, StandardOutput output, const std::string& file = "") {
   row.start.standardOutput = output;
   row.start.outputFile = file;
+  return row;
+}
+
+HostileCase withStandardError(HostileCase row, const std::string& file) {
+  row.start.errorFile = file;
+  return row;
+}
+
+// A reader that opens the FIFO `name` only after the run has started and copies what it
+// receives to `copy`; settle waits for it (and unblocks it if nobody ever wrote).
+struct LateFifoReader {
+  std::thread thread;
+  std::atomic<bool> done{false};
+};
+
+HostileCase withLateFifoReader(HostileCase row, const std::string& name, const std::string& copy) {
+  const auto reader = std::make_shared<LateFifoReader>();
+  const auto makeFiles = row.setup;
+  row.setup = [makeFiles, reader, name, copy](const TempDir& dir) {
+    makeFiles(dir);
+    ASSERT_EQ(mkfifo(dir.file(name).c_str(), 0644), 0);
+    const std::string fifo = dir.file(name);
+    const std::string target = dir.file(copy);
+    reader->thread = std::thread([reader, fifo, target] {
+      usleep(300 * 1000);
+      const std::string received = readFile(fifo);
+      writeFile(target, received);
+      reader->done = true;
+    });
+  };
+  row.settle = [reader, name](const TempDir& dir) {
+    while (!reader->done) {
+      const int unblock = open(dir.file(name).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (unblock != -1) {
+        close(unblock);
+      }
+      usleep(10 * 1000);
+    }
+    reader->thread.join();
+  };
   return row;
 }
 
@@ -321,16 +369,52 @@ std::vector<HostileCase> hostileCases() {
        {"-quiet"},
        "VexaTrackTail.asc is the input file, not overwritten!\r\n",
        {}});
-  // Opening a FIFO with no reader for writing would block an ordinary open forever.
-  rows.push_back(
-      {"OutputFifoWithoutReader",
-       [threeRecords](const TempDir& dir) {
-         threeRecords(dir);
-         ASSERT_EQ(mkfifo((dir.file("out.fifo")).c_str(), 0644), 0);
-       },
+  // As with a shell redirection, the run waits for the FIFO's reader.
+  rows.push_back(withLateFifoReader(
+      {"OutputFifoReaderStartsLater",
+       threeRecords,
        {"out.fifo"},
-       kTitleLine + "out.fifo could not opend!\r\n" + summaryLine("out.fifo", 0) + kPressAnyKey,
-       {}});
+       kTitleLine + summaryLine("out.fifo", 3) + kPressAnyKey,
+       {{"received.txt", describeContent(kThreeLines)}}},
+      "out.fifo", "received.txt"));
+  // Standard input is /dev/null, read-only: not a descriptor to write the lines through.
+  rows.push_back({"OutputDevNullWhileStdinIsDevNull",
+                  threeRecords,
+                  {"/dev/null"},
+                  kTitleLine + summaryLine("/dev/null", 3) + kPressAnyKey,
+                  {}});
+  // A link at the output path stays a link; the file it names is replaced, or made.
+  rows.push_back({"OutputSymlinkToOldOutput",
+                  [threeRecords](const TempDir& dir) {
+                    threeRecords(dir);
+                    ASSERT_EQ(mkdir(dir.file("keep").c_str(), 0755), 0);
+                    writeFile(dir.file("keep/real.asc"), "old lines\r\n");
+                    ASSERT_EQ(symlink("keep/real.asc", dir.file("link.asc").c_str()), 0);
+                  },
+                  {"link.asc"},
+                  kTitleLine + summaryLine("link.asc", 3) + kPressAnyKey,
+                  {{"keep/real.asc", describeContent(kThreeLines)}}});
+  rows.push_back({"OutputDanglingSymlink",
+                  [threeRecords](const TempDir& dir) {
+                    threeRecords(dir);
+                    ASSERT_EQ(symlink("made.asc", dir.file("link.asc").c_str()), 0);
+                  },
+                  {"link.asc"},
+                  kTitleLine + summaryLine("link.asc", 3) + kPressAnyKey,
+                  {{"made.asc", describeContent(kThreeLines)}}});
+  // No new file can be made in the directory: the writable file is written in place.
+  rows.push_back({"OutputWritableFileInReadOnlyDirectory",
+                  [threeRecords](const TempDir& dir) {
+                    threeRecords(dir);
+                    ASSERT_EQ(mkdir((dir.file("locked")).c_str(), 0755), 0);
+                    writeFile(dir.file("locked/out.asc"), "old lines, longer than the new ones\r\n");
+                    ASSERT_EQ(chmod(dir.file("locked/out.asc").c_str(), 0666), 0);
+                    ASSERT_EQ(chmod((dir.file("locked")).c_str(), 0555), 0);
+                  },
+                  {"locked/out.asc"},
+                  kTitleLine + summaryLine("locked/out.asc", 3) + kPressAnyKey,
+                  {{"locked/out.asc", describeContent(kThreeLines)}},
+                  "locked"});
   rows.push_back({"OutputDeviceFull",
                   threeRecords,
                   {"/dev/full"},
@@ -368,6 +452,18 @@ std::vector<HostileCase> hostileCases() {
        {{"log.txt",
          describeContent("old log\r\n" + framedLines + summaryLine("log.txt", 3) + kPressAnyKey)}}},
       StandardOutput::kFileAppended, "log.txt"));
+  // Any descriptor of the caller, not only standard output: `/dev/stderr 2>> log` adds
+  // the lines to the log instead of emptying it.
+  rows.push_back(withStandardError(
+      {"StderrAppendedLogNamedDevStderr",
+       [threeRecords](const TempDir& dir) {
+         threeRecords(dir);
+         writeFile(dir.file("errors.log"), "old log\r\n");
+       },
+       {"/dev/stderr"},
+       kTitleLine + summaryLine("/dev/stderr", 3) + kPressAnyKey,
+       {{"errors.log", describeContent("old log\r\n" + kThreeLines)}}},
+      "errors.log"));
   // Nobody reads the console: the conversion still happens and the status stays 0.
   rows.push_back(withStart({"StdoutPipeWithoutReader",
                             threeRecords,
@@ -383,12 +479,22 @@ std::vector<HostileCase> hostileCases() {
                             {{"VexaTrackTail.asc", describeContent(kThreeLines)}}},
                            StandardOutput::kFullNonBlockingPipe));
   {
-    // A file-size limit fails the write as a full disk does; the cut file is reported.
+    // A file-size limit fails the write as a full disk does: reported, and no cut file
+    // (nor a temporary one) is left; an earlier output keeps its content.
     HostileCase row("FileSizeLimitQuiet", input(trackTail(1364, fullStorePoints())), {"-quiet"},
-                    "VexaTrackTail.asc could not be written!\r\n",
-                    {{"VexaTrackTail.asc", describeContent(fullStoreLines().substr(0, 1024))}});
+                    "VexaTrackTail.asc could not be written!\r\n", {});
     row.start.fileSizeLimit = 1024;
     rows.push_back(row);
+    HostileCase old("FileSizeLimitKeepsOldOutput",
+                    [](const TempDir& dir) {
+                      writeFile(dir.file(kInput), trackTail(1364, fullStorePoints()));
+                      writeFile(dir.file("VexaTrackTail.asc"), kThreeLines);
+                    },
+                    {}, kTitleLine + "VexaTrackTail.asc could not be written!\r\n" +
+                            summaryLine("VexaTrackTail.asc", 0) + kPressAnyKey,
+                    {});
+    old.start.fileSizeLimit = 1024;
+    rows.push_back(old);
   }
   // Without write permission on the input, the answer is still that it is the input.
   rows.push_back({"OutputIsReadOnlyInput",
@@ -446,6 +552,9 @@ TEST_P(HostileInputTest, ConsoleAndFilesAreAsExpected) {
   const ProgramRun run = finishProgram(startProgram(binary, row.args, dir.path, start));
   if (binary != TRB2ASC_BINARY) {
     unlink(binary.c_str());
+  }
+  if (row.settle) {
+    row.settle(dir);
   }
   if (run.exitStatus == kExitNoPrivilegeDrop || run.exitStatus == kExitStillWritable) {
     GTEST_SKIP() << "running as root, and no ordinary user could be had for whom the "
@@ -528,6 +637,148 @@ TEST(HostileConcurrencyTest, TwoRunsOnOneOutputNeverMix) {
     }
   }
   RecordProperty("refusals", refusals);
+}
+
+// ---- runs stopped at a chosen system call ----------------------------------------------
+
+// System calls that change files: a run killed just before any one of them shows every
+// state the files pass through.
+bool changesFiles(unsigned long long number) {
+  static const long kCalls[] = {
+      SYS_openat, SYS_write,     SYS_writev,  SYS_pwrite64, SYS_ftruncate, SYS_fchmod,
+      SYS_fchown, SYS_close,     SYS_renameat, SYS_unlinkat, SYS_linkat,   SYS_flock,
+      SYS_fsync,  SYS_fdatasync,
+#ifdef SYS_renameat2
+      SYS_renameat2,
+#endif
+#ifdef SYS_open
+      SYS_open,   SYS_creat,     SYS_rename,  SYS_unlink,   SYS_link,      SYS_truncate,
+#endif
+  };
+  for (const long call : kCalls) {
+    if (number == static_cast<unsigned long long>(call)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool createsAFile(const SystemCallEntry& call) {
+#ifdef SYS_open
+  if (call.number == SYS_open && (call.args[1] & O_CREAT) != 0) {
+    return true;
+  }
+  if (call.number == SYS_creat) {
+    return true;
+  }
+#endif
+  return call.number == SYS_openat && (call.args[2] & O_CREAT) != 0;
+}
+
+// Every entry of dir except the ones named.
+std::vector<std::string> otherEntries(const std::string& dir, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& entry : directoryState(dir)) {
+    if (std::find(known.begin(), known.end(), entry.first) == known.end()) {
+      others.push_back(entry.first);
+    }
+  }
+  return others;
+}
+
+// A run killed at any moment (SIGKILL cannot be caught) leaves the previous output whole
+// or the new one complete, never a cut file; what it may leave is its temporary file.
+TEST(HostileKillTest, AKilledRunLeavesTheOldOutputOrTheNewOne) {
+  TempDir dir;
+  writeFile(dir.file(kInput), trackTail(1364, fullStorePoints()));
+  const std::string output = dir.file("VexaTrackTail.asc");
+  const std::string oldLines = kThreeLines;
+  const std::string newLines = fullStoreLines();
+  writeFile(output, oldLines);
+  int calls = 0;
+  const TracedRun whole = runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path,
+                                    [&calls](const SystemCallEntry& call) {
+                                      calls += changesFiles(call.number) ? 1 : 0;
+                                      return TraceAction::kContinue;
+                                    });
+  if (!whole.traced) {
+    GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+  }
+  ASSERT_EQ(whole.exitStatus, 0) << whole.output;
+  ASSERT_EQ(readFile(output), newLines);
+
+  int keptOld = 0;
+  int keptOldBesideTemporary = 0;
+  int complete = 0;
+  for (int stop = 1; stop <= calls; ++stop) {
+    SCOPED_TRACE("killed before file operation " + std::to_string(stop) + " of " +
+                 std::to_string(calls));
+    writeFile(output, oldLines);
+    int seen = 0;
+    const TracedRun run = runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path,
+                                    [&seen, stop](const SystemCallEntry& call) {
+                                      seen += changesFiles(call.number) ? 1 : 0;
+                                      return seen == stop ? TraceAction::kKill
+                                                          : TraceAction::kContinue;
+                                    });
+    ASSERT_TRUE(run.killed);
+    const std::string content = readFile(output);
+    ASSERT_TRUE(content == oldLines || content == newLines)
+        << "the output holds " << content.size() << " bytes, neither the old nor the new lines";
+    const std::vector<std::string> left = otherEntries(dir.path, {kInput, "VexaTrackTail.asc"});
+    ASSERT_LE(left.size(), 1u);
+    for (const std::string& name : left) {
+      EXPECT_EQ(name.rfind(".VexaTrackTail.asc.", 0), 0u) << name;
+      unlink(dir.file(name).c_str());
+    }
+    keptOld += content == oldLines ? 1 : 0;
+    keptOldBesideTemporary += content == oldLines && !left.empty() ? 1 : 0;
+    complete += content == newLines ? 1 : 0;
+  }
+  // Some kills fell while the new lines were being written.
+  EXPECT_GT(keptOldBesideTemporary, 0);
+  RecordProperty("kills", calls);
+  RecordProperty("old_output_kept", keptOld);
+  RecordProperty("new_output_complete", complete);
+}
+
+// The input's last link goes (a recorder renames a new file over it) after the load and
+// just before the output is made; ext4 then tends to give the freed inode number to the
+// very next new file. The output is still converted, never taken for the input.
+TEST(HostileInodeReuseTest, AnInputReplacedBeforeTheOutputIsMadeIsNotTakenForIt) {
+  TempDir dir;
+  const std::string twoRecords = trackTail(1, {{47.5, 8.5}, {47.25, 8.25}});
+  const std::string lines = exactLine(8.5, 47.5, 1) + exactLine(8.25, 47.25, 2);
+  const std::string input = dir.file(kInput);
+  const std::string output = dir.file("VexaTrackTail.asc");
+  int reused = 0;
+  const int rounds = 20;
+  for (int round = 0; round < rounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    unlink(output.c_str());
+    writeFile(input, twoRecords);
+    writeFile(dir.file("next.trb"), twoRecords);
+    struct stat loaded;
+    ASSERT_EQ(stat(input.c_str(), &loaded), 0);
+    bool replaced = false;
+    const TracedRun run = runTraced(
+        TRB2ASC_BINARY, {}, dir.path, [&replaced, &dir, &input](const SystemCallEntry& call) {
+          if (!replaced && createsAFile(call)) {
+            replaced = std::rename(dir.file("next.trb").c_str(), input.c_str()) == 0;
+          }
+          return TraceAction::kContinue;
+        });
+    if (!run.traced) {
+      GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+    }
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(run.output, kTitleLine + summaryLine("VexaTrackTail.asc", 2) + kPressAnyKey);
+    EXPECT_EQ(readFile(output), lines);
+    struct stat made;
+    ASSERT_EQ(stat(output.c_str(), &made), 0);
+    reused += made.st_ino == loaded.st_ino ? 1 : 0;
+  }
+  RecordProperty("inode_reused", reused);
 }
 
 }  // namespace

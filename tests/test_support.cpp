@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +161,10 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
       _exit(kExitNoExec);
     }
     const int inputFd = open(inputPath.c_str(), O_RDONLY);
-    if (inputFd == -1 || dup2(inputFd, 0) == -1 || dup2(errorsPipe[1], 2) == -1) {
+    const int errorFd = options.errorFile.empty()
+                            ? errorsPipe[1]
+                            : open(options.errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (inputFd == -1 || dup2(inputFd, 0) == -1 || errorFd == -1 || dup2(errorFd, 2) == -1) {
       _exit(kExitNoExec);
     }
     const int outputFd = toPipe ? outputPipe[1] : open(options.outputFile.c_str(), fileFlags, 0644);
@@ -268,4 +273,122 @@ ProgramRun finishProgram(const StartedProgram& program, int timeoutSeconds) {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& dir) {
   return finishProgram(startProgram(program, arguments, dir));
+}
+
+namespace {
+
+constexpr int kExitNoTrace = 123;
+
+// The environment for a traced run: ASAN_OPTIONS gains detect_leaks=0, since the leak
+// check stops the program's threads with ptrace, which a traced program cannot do.
+std::vector<std::string> tracedEnvironment() {
+  std::vector<std::string> environment;
+  std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+      asanOptions = text + ":detect_leaks=0";
+    } else {
+      environment.push_back(text);
+    }
+  }
+  environment.push_back(asanOptions);
+  return environment;
+}
+
+void drain(int fd, std::string* sink) {
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+    sink->append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+TracedRun runTraced(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& dir,
+                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry) {
+  TracedRun run;
+  int outputPipe[2];
+  if (pipe2(outputPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    ADD_FAILURE() << "pipe2 failed";
+    return run;
+  }
+  std::vector<std::string> argvText{program};
+  argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : argvText) {
+    argv.push_back(&text[0]);
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> environmentText = tracedEnvironment();
+  std::vector<char*> environment;
+  for (std::string& text : environmentText) {
+    environment.push_back(&text[0]);
+  }
+  environment.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls from here to exec.
+    setsid();
+    const int devNull = open("/dev/null", O_RDONLY);
+    if (devNull == -1 || dup2(devNull, 0) == -1 || dup2(outputPipe[1], 1) == -1 ||
+        dup2(outputPipe[1], 2) == -1 || fcntl(1, F_SETFL, 0) == -1 || chdir(dir.c_str()) != 0) {
+      _exit(kExitNoExec);
+    }
+    struct sigaction byDefault;
+    std::memset(&byDefault, 0, sizeof byDefault);
+    byDefault.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &byDefault, nullptr);
+    sigaction(SIGXFSZ, &byDefault, nullptr);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) {
+      _exit(kExitNoTrace);
+    }
+    execve(argv[0], argv.data(), environment.data());  // stops with SIGTRAP once started
+    _exit(kExitNoExec);
+  }
+  close(outputPipe[1]);
+  int status = 0;
+  bool first = true;
+  int deliver = 0;
+  for (;;) {
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    drain(outputPipe[0], &run.output);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) {
+      break;
+    }
+    deliver = 0;
+    if (first) {
+      first = false;
+      run.traced = true;
+      ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+    } else if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      __ptrace_syscall_info info;
+      std::memset(&info, 0, sizeof info);
+      if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
+          info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+        SystemCallEntry entry;
+        entry.number = info.entry.nr;
+        std::memcpy(entry.args, info.entry.args, sizeof entry.args);
+        if (onEntry(entry) == TraceAction::kKill) {
+          kill(pid, SIGKILL);
+          run.killed = true;
+        }
+      }
+    } else if (WSTOPSIG(status) != SIGTRAP) {
+      deliver = WSTOPSIG(status);  // the program's own signals go on to it
+    }
+    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(deliver)));
+  }
+  drain(outputPipe[0], &run.output);
+  close(outputPipe[0]);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kExitNoTrace) {
+    run.traced = false;
+    return run;
+  }
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ struct StartOptions {
   std::string mustNotWrite;
   StandardOutput standardOutput = StandardOutput::kPipe;
   std::string outputFile;
+  // When set, standard error is this file in the directory, appended to as with `2>> file`
+  // (ProgramRun::errors then stays empty).
+  std::string errorFile;
   long long fileSizeLimit = -1;  // bytes (RLIMIT_FSIZE); -1 leaves the limit alone
   std::string inputFile;         // standard input, relative to the directory; "": /dev/null
 };
@@ -101,6 +105,29 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
 
 // Collects the program's output until it ends, killing it after timeoutSeconds.
 ProgramRun finishProgram(const StartedProgram& program, int timeoutSeconds = 30);
+
+// A system call a traced program is about to make.
+struct SystemCallEntry {
+  unsigned long long number;  // SYS_... of <sys/syscall.h>
+  unsigned long long args[6];
+};
+
+enum class TraceAction { kContinue, kKill };
+
+struct TracedRun {
+  bool traced = false;  // false: this system does not let a test trace its child (skip)
+  bool killed = false;  // ended by the SIGKILL that onEntry asked for
+  int exitStatus = -1;  // -1 when it did not exit normally
+  std::string output;   // standard output and standard error, interleaved
+};
+
+// Runs `program arguments...` as startProgram does (new session, no terminal, standard
+// input from /dev/null) under ptrace, calling onEntry as each system call begins, before
+// the system acts on it; kKill ends the program there with SIGKILL. Under
+// AddressSanitizer the program's leak check is turned off (it cannot run while traced).
+TracedRun runTraced(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& dir,
+                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry);
 
 // startProgram then finishProgram.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,

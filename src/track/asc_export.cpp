@@ -11,8 +11,9 @@ ExportResult exportAscFile(const char* outputPath, const TrackStore& store, int3
   if (strlen(outputPath) > kMaxPathLength) {
     return ExportResult{ExportStatus::kNotCreatable, 0};
   }
-  TrackFile file;
-  switch (openOutputFile(outputPath, inputPath, input, &file)) {
+  const ProtectedInput loaded{inputPath, input};
+  static OutputFile file;  // a plain record of two path buffers: kept off the stack
+  switch (openOutputFile(outputPath, ProtectedInputs{&loaded, 1}, &file)) {
     case OutputOpen::kFailed:
       return ExportResult{ExportStatus::kNotCreatable, 0};
     case OutputOpen::kIsProtected:
@@ -23,8 +24,8 @@ ExportResult exportAscFile(const char* outputPath, const TrackStore& store, int3
   // The text of a whole store, made at once and written with one call.
   static char text[kAscTextCapacity];
   const AscText walked = writeAscText(store, pointCount, text);
-  const bool written = writeTrackFile(file, text, walked.length);
-  if (!closeTrackFile(file) || !written) {
+  static_cast<void>(writeOutputFile(&file, text, walked.length));  // kept for the commit
+  if (!commitOutputFile(&file)) {
     return ExportResult{ExportStatus::kWriteFailed, 0};
   }
   return ExportResult{ExportStatus::kWritten, walked.lastRecord};

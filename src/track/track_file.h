@@ -1,6 +1,8 @@
-// Track files: the platform's file operations with the sharing the converter needs.
-// The input is read while others may read it but not write it; the output is held
-// alone while it is written, and is never truncated before it is held.
+// Track files: the platform's file operations with the sharing the converters need.
+// The input is read while others may read it but not write it. An output never destroys
+// what it held before unless the new content is complete: a regular file is written to a
+// new temporary file beside it and put in its place only when that file is complete and
+// closed; devices, FIFOs and the caller's own standard files are written as they are.
 #ifndef TRB2ASC_TRACK_TRACK_FILE_H_
 #define TRB2ASC_TRACK_TRACK_FILE_H_
 
@@ -21,6 +23,20 @@ struct FileIdentity {
   bool known;  // false when no identity could be had; such a file matches nothing
 };
 
+// One input of a run, which no output may name: the file that was read, and the path it
+// was read by, which may name another file by the time an output is opened (a recorder
+// or a sync tool renames a new file over it).
+struct ProtectedInput {
+  const char* path;       // null: only the identity is compared
+  FileIdentity identity;  // not known: only the path is compared
+};
+
+// All inputs of a run (trb2asc has one). `items` may be null when count is 0.
+struct ProtectedInputs {
+  const ProtectedInput* items;
+  size_t count;
+};
+
 // True when both identities are known and name the same file.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
@@ -29,19 +45,13 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b);
 // false when path is null or names nothing that has an identity.
 bool identityOfPath(const char* path, FileIdentity* identity);
 
-// True when candidate is the input: the file `protectedFile` (the one loaded) or the file
-// `protectedPath` names now, since another process may have renamed a new file over it
-// after the load. protectedPath may be null.
-bool isProtectedFile(const FileIdentity& candidate, const char* protectedPath,
-                     const FileIdentity& protectedFile);
+// True when candidate is one of the inputs: the file an input's identity names, or the
+// file an input's path names now. Costs one lookup of each input path.
+bool isProtectedFile(const FileIdentity& candidate, const ProtectedInputs& inputs);
 
-// True when the file `path` names now is the input in the sense of isProtectedFile.
-// Asked before an output is opened, so that the answer does not depend on whether the
-// input may be written.
-bool pathNamesProtectedFile(const char* path, const char* protectedPath,
-                            const FileIdentity& protectedFile);
-
-enum class OutputOpen { kOpened, kIsProtected, kFailed };
+// True when `path` names an existing file that is one of the inputs in the sense of
+// isProtectedFile. A path that names nothing names no input.
+bool pathNamesProtectedFile(const char* path, const ProtectedInputs& inputs);
 
 enum class InputOpen {
   kOpened,
@@ -56,19 +66,6 @@ enum class InputOpen {
 // set; after kFailed, errno tells the reason.
 InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity);
 
-// Opens `path` for writing, creating it when missing, held so that no other process
-// may use it. When it is the input, that is the file `protectedFile` names or the file
-// `protectedPath` names at this moment (null: no path to check), it is left untouched and
-// kIsProtected is returned; this is checked before the open for writing (so the answer
-// does not depend on permissions) and again on the opened file. When it cannot be opened
-// or held, kFailed, and nothing was truncated. When it is the file standard output writes
-// to, *file writes through standard output's own descriptor at its current position and
-// nothing is truncated, so the lines stay in order with the console text. Otherwise a
-// regular file is truncated to zero length, after every check that can refuse it (other
-// files, such as devices, are written as they are). kOpened comes with *file set.
-OutputOpen openOutputFile(const char* path, const char* protectedPath,
-                          const FileIdentity& protectedFile, TrackFile* file);
-
 // Reads up to `size` bytes into buffer. Returns the number read (0 only at the end of
 // the file) or -1 on a read error. Interrupted reads are retried.
 long readTrackFile(TrackFile file, void* buffer, size_t size);
@@ -77,9 +74,90 @@ long readTrackFile(TrackFile file, void* buffer, size_t size);
 // Returns false when any of them could not be written.
 bool writeTrackFile(TrackFile file, const void* data, size_t size);
 
-// Closes the file, releasing its hold. Returns false when the close reported an error
-// (for an output file: data that may not have reached the disk).
+// Closes the file, releasing its hold. Returns false when the close reported an error.
 bool closeTrackFile(TrackFile file);
+
+// ---- outputs ---------------------------------------------------------------------------
+
+// Room for a path in an OutputFile, the terminating zero byte included.
+inline constexpr size_t kOutputPathCapacity = 4096;
+
+// How an opened output is written, and so what commitOutputFile does.
+enum class OutputKind {
+  kReplacement,     // a new temporary file beside the target, renamed over it on commit
+  kInPlace,         // the target itself: a device or FIFO (never truncated), or a regular
+                    // file truncated at the open because no temporary file could be made
+  kCreatedInPlace,  // a regular file this open created, as no temporary file could be
+                    // made; removed again when the output fails or is abandoned
+  kCallerStream,    // the file one of the caller's standard descriptors (0 to 2) writes
+                    // to, written through a copy of that descriptor at its position
+};
+
+// An output between openOutputFile and commitOutputFile or abandonOutputFile. A plain
+// record: it owns no memory, and after the commit or the abandon it holds nothing.
+struct OutputFile {
+  TrackFile file;  // where writeOutputFile writes
+  OutputKind kind;
+  TrackFile held;  // kReplacement: the existing target, held until the commit so that
+                   // other runs are refused; native -1 when the target did not exist
+  bool failed;     // a write failed; commitOutputFile will not put the file in place
+  int error;       // errno of the first failure (also on Windows), 0 while none
+  char target[kOutputPathCapacity];     // kReplacement, kCreatedInPlace: the file replaced
+                                        // or created, symbolic links at the path resolved
+  char temporary[kOutputPathCapacity];  // kReplacement: the temporary file
+};
+
+enum class OutputOpen { kOpened, kIsProtected, kFailed };
+
+// Opens an output for `path`. Returns:
+//  - kIsProtected when path names one of `inputs` (isProtectedFile), checked before any
+//    open for writing (so a read-only input is still reported as the input) and again on
+//    the opened file; nothing is created, truncated or left behind;
+//  - kFailed, with out->error set, when the output cannot be opened: a missing directory,
+//    a directory at the path, no permission to write the existing file (a read-only file
+//    is refused, not replaced), a file another run holds (POSIX: an exclusive flock,
+//    never waited for; Windows: a file open elsewhere); nothing is created, truncated or
+//    left behind;
+//  - kOpened with *out ready for writeOutputFile. Then, by what the path names:
+//    - the file one of the caller's standard descriptors writes to (standard output
+//      first, then standard error, then standard input when open for writing, as after
+//      `2>>log`, `/dev/stderr` or the file's own name): kCallerStream, written at that
+//      descriptor's position, never truncated, locked, switched or renamed over;
+//    - a FIFO: opened in place, waiting for a reader as shell redirections do;
+//    - a device or other file that is not a regular file: opened in place, not truncated;
+//    - a regular file or nothing: a symbolic link at the path is followed to its final
+//      target, link by link (a dangling link to the file it points to), and a new file
+//      is created exclusively beside that target, named `.NAME.XXXXXX` (NAME the target's
+//      name, shortened when long, XXXXXX random); kReplacement. An existing target is
+//      held and must be writable; the new file gets its permission bits (rwx for owner,
+//      group and others), and its owner and group where the system allows (as root), else
+//      it belongs to the running user. A new target gets the mode an ordinary create
+//      gives (0666 less the umask). The target itself is not touched before the commit.
+//      Where the directory refuses a new file (permissions, a read-only directory with a
+//      writable file, a name too long) or the rename would be refused (a sticky directory
+//      where the target is another user's), the target is written in place instead:
+//      truncated after every check, kInPlace, or created, kCreatedInPlace.
+// Checks against `inputs` are made at the open; inputs without a path cost no lookup.
+OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, OutputFile* out);
+
+// Writes all `size` bytes to the output (waiting for room on a non-blocking pipe).
+// Returns false when they could not all be written; the failure is kept in the record
+// (failed, error) and later writes do nothing and return false.
+bool writeOutputFile(OutputFile* out, const void* data, size_t size);
+
+// Finishes the output. kReplacement: closes the temporary file and, only when every write
+// and the close went well, renames it over the target (POSIX rename; Windows ReplaceFile,
+// or MoveFileEx for a new target), then releases the target. Any failure leaves the
+// target as it was and removes the temporary file. Other kinds: closes the file; a failed
+// kCreatedInPlace file is removed. Returns true when the output holds all that was
+// written; false with out->error set otherwise. The record holds nothing afterwards.
+// Nothing is flushed to the disk: a crash of the whole system is not guarded against.
+bool commitOutputFile(OutputFile* out);
+
+// Gives the output up: closes it; kReplacement removes the temporary file and leaves the
+// target as it was; kCreatedInPlace removes the file it created. A file truncated or
+// written in place keeps what was written. The record holds nothing afterwards.
+void abandonOutputFile(OutputFile* out);
 
 }  // namespace trb2asc
 
