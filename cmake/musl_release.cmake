@@ -116,7 +116,10 @@ function(trb2asc_link_against_musl target)
                          "SHELL:-isystem ${trb2asc_gcc_include}" -fno-exceptions -fno-rtti
                          -fno-threadsafe-statics)
   set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
-  target_link_options(${target} PRIVATE -specs=${TRB2ASC_MUSL_SPECS} -static)
+  # Whole objects of libc.a come in for symbols that only code LTO later drops refers
+  # to (the map formats' trigonometry in trb2asc); sections nobody calls are dropped again.
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  target_link_options(${target} PRIVATE -specs=${TRB2ASC_MUSL_SPECS} -static -Wl,--gc-sections)
 endfunction()
 
 trb2asc_link_against_musl(trb2asc)
