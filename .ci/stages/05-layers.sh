@@ -11,6 +11,8 @@ for plant in "track/track_store.cpp:console/console_output.h" \
              "track/record_walk.cpp:app/run_sequence.h" \
              "console/console_output.cpp:track/track_store.h" \
              "system/write_all_posix.cpp:console/console_output.h" \
+             "trbconv/batch.cpp:app/run_sequence.h" \
+             "app/run_sequence.cpp:trbconv/batch.h" \
              "track/track_store.cpp:../console/console_output.h"; do
   rm -rf "$planted/src" && cp -r src "$planted/src"
   echo "#include \"${plant#*:}\"" >>"$planted/src/${plant%%:*}"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# trbconv's map formats read back by the programs people read them with: xmllint against
+# the published GPX 1.1 schema, GPSBabel, gpxpy, GDAL's ogrinfo, a JSON parser, and
+# librsvg for the picture, on the sample, the edge track, tracks of one point and of none,
+# and all of them in one output. Then the picture beside the sample must be the one
+# trbconv draws today.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+export DEBIAN_FRONTEND=noninteractive
+
+apt-get update
+apt-get install -y --no-install-recommends cmake ninja-build g++ musl-tools python3 \
+  libxml2-utils gpsbabel gdal-bin librsvg2-bin python3-gpxpy
+
+schema="$root/../shared/schemas/gpx-1.1.xsd"
+[ -f "$schema" ] || { echo "trbconv readers: no GPX schema at $schema"; exit 1; }
+
+cmake --workflow --preset release
+# Debian's python3, which has gpxpy, whatever else is first on PATH.
+/usr/bin/python3 tests/trbconv_readers_check.py --trbconv build/release/trbconv \
+  --tools build/release --schema "$schema" --sample examples/ceTrackTail.trb
+
+# The README shows examples/ceTrackTail.svg: it must be what trbconv makes of the sample.
+build/release/trbconv -o - -f svg examples/ceTrackTail.trb | cmp - examples/ceTrackTail.svg ||
+  { echo "examples/ceTrackTail.svg is not what trbconv draws today: remake it with"; \
+    echo "  build/release/trbconv -o examples/ceTrackTail.svg examples/ceTrackTail.trb"; exit 1; }
+echo "trbconv readers: every format read back; the sample's picture is current"
