@@ -225,3 +225,58 @@ TEST_F(ConversionTest, LeavesFilesHeldByAnotherProcessAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs sharing one appended log: every message arrives whole, never cut by another run's.
+TEST(ConcurrentRuns, AppendWholeMessagesToOneLog) {
+  TempDir dir;
+  writeFile(dir.file("ceTrackTail.trb"), kTwoPoints);
+  constexpr int kRuns = 200;
+  std::vector<StartedProgram> started;
+  StartOptions options;
+  options.standardOutput = StandardOutput::kFileAppended;
+  options.outputFile = "log.txt";
+  for (int i = 0; i < kRuns; ++i) {
+    started.push_back(startProgram(TRB2ASC_BINARY, {"out" + std::to_string(i) + ".asc"}, dir.path,
+                                   options));
+  }
+  for (const StartedProgram& program : started) {
+    EXPECT_EQ(finishProgram(program).exitStatus, 0);
+  }
+  // Take the log apart message by message; each kind starts with a byte of its own.
+  const std::string log = readFile(dir.file("log.txt"));
+  std::vector<int> summaries(kRuns, 0);
+  int titles = 0;
+  int prompts = 0;
+  std::size_t at = 0;
+  while (at < log.size()) {
+    if (log.compare(at, kTitleLine.size(), kTitleLine) == 0) {
+      ++titles;
+      at += kTitleLine.size();
+    } else if (log.compare(at, kPressAnyKey.size(), kPressAnyKey) == 0) {
+      ++prompts;
+      at += kPressAnyKey.size();
+    } else {
+      const std::size_t end = log.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos) << "a message cut off at " << at;
+      const std::string line = log.substr(at, end + 2 - at);
+      int run = -1;
+      for (int i = 0; i < kRuns && run < 0; ++i) {
+        if (line == summaryLine("out" + std::to_string(i) + ".asc", 2)) {
+          run = i;
+        }
+      }
+      ASSERT_GE(run, 0) << "not a whole message: " << line;
+      ++summaries[static_cast<std::size_t>(run)];
+      at = end + 2;
+    }
+  }
+  EXPECT_EQ(titles, kRuns);
+  EXPECT_EQ(prompts, kRuns);
+  for (int i = 0; i < kRuns; ++i) {
+    EXPECT_EQ(summaries[static_cast<std::size_t>(i)], 1) << "run " << i;
+  }
+}
+
+}  // namespace
