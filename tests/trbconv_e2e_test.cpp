@@ -2,6 +2,8 @@
 // checking the exit status, every line on standard error, standard output and every file
 // left in the directory; then the closed pipe, standard input, and trbconv's asc against
 // the file trb2asc writes for the same input, over generated inputs.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +42,9 @@ Files filesIn(const std::string& dir) {
   Files files;
   for (const auto& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(entry.path(), dir).string();
-    files[name] = entry.is_directory() ? "dir" : readFile(entry.path().string());
+    files[name] = entry.is_directory()      ? "dir"
+                  : entry.is_regular_file() ? readFile(entry.path().string())
+                                            : "special";
   }
   return files;
 }
@@ -235,6 +239,32 @@ TEST(Trbconv, EndsQuietlyWhenTheReaderOfItsOutputIsGone) {
   EXPECT_EQ(run.exitStatus, -1) << "ended by SIGPIPE, as cat is";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(filesIn(dir.path).size(), 1u);
+}
+
+TEST(Trbconv, KilledWhileWritingKeepsTheOldOutputAndRemovesItsTemporaryFile) {
+  TempDir dir;
+  writeFile(dir.file("a.trb"), kA);
+  writeFile(dir.file("out.csv"), "old content");
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  StartOptions options;
+  options.inputFile = "fifo";  // standard input: nothing ever comes
+  const StartedProgram program = startProgram(TRBCONV_BINARY, {"-o", "out.csv", "a.trb", "-"},
+                                              dir.path, options);
+  const int writer = open(dir.file("fifo").c_str(), O_WRONLY);  // lets the program start
+  ASSERT_NE(writer, -1);
+  // It waits on standard input with the output's temporary file open.
+  bool temporary = false;
+  for (int i = 0; i < 500 && !temporary; ++i) {
+    usleep(10000);
+    temporary = filesIn(dir.path).size() == 4;
+  }
+  EXPECT_TRUE(temporary);
+  kill(program.pid, SIGTERM);
+  const ProgramRun run = finishProgram(program);
+  close(writer);
+  EXPECT_EQ(run.exitStatus, -1);
+  EXPECT_EQ(filesIn(dir.path),
+            (Files{{"a.trb", kA}, {"fifo", "special"}, {"out.csv", "old content"}}));
 }
 
 // ---- trbconv -f asc against trb2asc -------------------------------------------------------

@@ -89,6 +89,9 @@ bool openOutput(const char* path, size_t protectedCount, Output* out) {
   out->path = path;
   switch (openOutputFile(path, ProtectedInputs{gInputs, protectedCount}, &gOutputFile)) {
     case OutputOpen::kOpened:
+      if (gOutputFile.kind == OutputKind::kReplacement) {
+        removeOnTermination(gOutputFile.temporary);
+      }
       return true;
     case OutputOpen::kIsProtected:
       reportProblem(path, "is an input of this run, not overwritten");
@@ -103,16 +106,17 @@ bool openOutput(const char* path, size_t protectedCount, Output* out) {
 // Puts a file output in place (or gives it up when nothing was converted into it).
 // Returns false, reported, when the output is not whole.
 bool closeOutput(Output* out, bool keep) {
-  if (out->toFile && !keep) {
-    abandonOutputFile(&gOutputFile);
-    return true;
+  if (out->toFile) {
+    if (!keep || out->failed) {
+      abandonOutputFile(&gOutputFile);
+    } else if (!commitOutputFile(&gOutputFile)) {
+      out->failed = true;
+      out->error = gOutputFile.error;
+    }
   }
-  if (out->toFile && !out->failed && !commitOutputFile(&gOutputFile)) {
-    out->failed = true;
-    out->error = gOutputFile.error;
-  } else if (out->toFile && out->failed) {
-    abandonOutputFile(&gOutputFile);
-  }
+  // Only now: a signal before the rename still finds the temporary file to remove, one
+  // after it finds nothing left under that name.
+  removeOnTermination(nullptr);
   if (out->failed) {
     reportSystemError(out->path, "", out->error);
     return false;

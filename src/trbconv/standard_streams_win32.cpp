@@ -18,6 +18,10 @@ TrackFile standardOutputFile() {
   return TrackFile{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
 }
 
+// Ctrl-C ends the process without running any code of it; the temporary file stays
+// (named .NAME.XXXXXX beside the output), the output keeps its old content.
+void removeOnTermination(const char*) {}
+
 bool standardInputIsTerminal() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
