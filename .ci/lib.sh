@@ -1,0 +1,30 @@
+# Checks shared by .ci/run and the stages; sourced, from the repository root.
+
+# The version, set once in project() in CMakeLists.txt. Fails when there is none.
+projectVersion() {
+  local version
+  version=$(sed -n 's/^project(trb2asc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  [ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; return 1; }
+  echo "$version"
+}
+
+# Succeeds when PROGRAM is a static executable that holds nothing of glibc; otherwise
+# says why on standard error and fails.
+isStaticWithoutGlibc() {
+  local program=$1
+  if readelf -l "$program" | grep -q INTERP; then
+    echo "$program is dynamically linked" >&2
+    return 1
+  fi
+  # glibc's start files leave an ABI note and its tunables name; musl has neither.
+  if readelf -n "$program" | grep -q NT_GNU_ABI_TAG || grep -qa GLIBC_ "$program"; then
+    echo "$program carries glibc" >&2
+    return 1
+  fi
+}
+
+# Fails unless README.md shows COMMAND as an indented line of its own, exactly: CI runs
+# the commands the README gives, so a README that says something else would go unnoticed.
+readmeShows() {
+  grep -qxF "    $1" README.md || { echo "README.md does not show: $1" >&2; return 1; }
+}
