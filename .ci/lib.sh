@@ -23,8 +23,9 @@ isStaticWithoutGlibc() {
   fi
 }
 
-# Fails unless README.md shows COMMAND as an indented line of its own, exactly: CI runs
-# the commands the README gives, so a README that says something else would go unnoticed.
-readmeShows() {
-  grep -qxF "    $1" README.md || { echo "README.md does not show: $1" >&2; return 1; }
+# Fails unless FILE (README.md or a page of docs/) shows COMMAND as an indented line of
+# its own, exactly: CI runs the commands the documents give, so a document that says
+# something else would go unnoticed.
+showsCommand() {
+  grep -qxF "    $2" "$1" || { echo "$1 does not show: $2" >&2; return 1; }
 }
