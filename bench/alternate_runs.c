@@ -1,7 +1,8 @@
 /* Runs two to four programs in turn, round after round, in the current directory,
  * stdin and stdout on /dev/null, and reports the median wall time of each, the peak
- * resident memory of each, and for the last program the median of its per-round ratios
- * to each of the others (last / other).
+ * resident memory of each, and for the last program its per-round ratios to each of the
+ * others (last / other): their median, the 95% confidence interval of that median, and
+ * their quartiles, so that a reader sees how far noise could move the median.
  * Usage: alternate_runs COUNT FIRST [ARG...] -- SECOND [ARG...] [-- THIRD [ARG...] ...]
  *
  * Peak memory is the child's own high-water mark (VmHWM), read while it is stopped at
@@ -9,6 +10,7 @@
  * before exec. Those runs are traced and therefore kept apart from the timed ones. */
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <math.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
@@ -118,6 +120,26 @@ static double median(double* values, int count) {
   return count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
 }
 
+/* The value at rank `rank` (0-based) of the sorted values, the rank held within them. */
+static double ranked(const double* sorted, int count, double rank) {
+  int index = (int)rank;
+  index = index < 0 ? 0 : index >= count ? count - 1 : index;
+  return sorted[index];
+}
+
+/* Prints the median of the ratios, the distribution-free 95% confidence interval of the
+ * median (the order statistics n/2 -+ 0.98 sqrt(n), from the binomial distribution of
+ * the number of ratios below the true median) and the quartiles. */
+static void printRatios(const char* other, double* ratios, int count) {
+  const double middle = median(ratios, count); /* sorts them */
+  const double reach = 0.98 * sqrt((double)count);
+  printf("ratio to %s: median %.4f interval %.4f %.4f quartiles %.4f %.4f\n", other, middle,
+         ranked(ratios, count, floor(count / 2.0 - reach) - 1),
+         ranked(ratios, count, ceil(count / 2.0 + reach) - 1),
+         ranked(ratios, count, floor(0.25 * (count - 1))),
+         ranked(ratios, count, ceil(0.75 * (count - 1))));
+}
+
 int main(int argc, char** argv) {
   enum { kMaxPrograms = 4 };
   char** programs[kMaxPrograms];
@@ -173,7 +195,7 @@ int main(int argc, char** argv) {
     printf("peak memory: %s %ld KiB\n", programs[p][0], peak[p]);
   }
   for (int p = 0; p < last; ++p) {
-    printf("median ratio to %s: %.4f\n", programs[p][0], median(ratio[p], count));
+    printRatios(programs[p][0], ratio[p], count);
   }
   return 0;
 }

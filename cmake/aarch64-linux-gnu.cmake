@@ -5,6 +5,14 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(TRB2ASC_TRIPLE aarch64-linux-gnu)
+# The README's line for this preset. Checked before project() looks for the compiler: a
+# failed compiler detection would leave the build directory broken after the install.
+set(TRB2ASC_CROSS_INSTALL "apt-get update && apt-get install -y cmake ninja-build g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user googletest")
+find_program(trb2asc_cross_compiler ${TRB2ASC_TRIPLE}-g++ NO_CACHE)
+if(NOT trb2asc_cross_compiler)
+  # Indented text is printed as is.
+  message(FATAL_ERROR " ${TRB2ASC_TRIPLE}-g++ not found. Install the cross toolchain, then configure again:\n   ${TRB2ASC_CROSS_INSTALL}")
+endif()
 set(CMAKE_C_COMPILER ${TRB2ASC_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TRB2ASC_TRIPLE}-g++)
 

@@ -7,8 +7,20 @@ if(NOT CMAKE_CROSSCOMPILING)
 endif()
 
 set(TRB2ASC_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+# The cross presets' toolchain files name their install line; another toolchain may not.
+set(trb2asc_install_hint "")
+if(TRB2ASC_CROSS_INSTALL)
+  set(trb2asc_install_hint ":\n   ${TRB2ASC_CROSS_INSTALL}")
+endif()
 if(NOT EXISTS ${TRB2ASC_GOOGLETEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "GoogleTest sources not found in ${TRB2ASC_GOOGLETEST_SOURCE} (apt-get install googletest)")
+  message(FATAL_ERROR " GoogleTest sources not found in ${TRB2ASC_GOOGLETEST_SOURCE}; install them (Debian: googletest), or configure with -DBUILD_TESTING=OFF${trb2asc_install_hint}")
+endif()
+# The build lists the tests by running them, so the emulator must be there (qemu-aarch64;
+# Wine is found by cmake/wine_run.sh when it runs).
+list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 trb2asc_emulator)
+find_program(trb2asc_emulator_found ${trb2asc_emulator} NO_CACHE)
+if(NOT trb2asc_emulator_found)
+  message(FATAL_ERROR " ${trb2asc_emulator} not found: the tests run under it. Install it, or configure with -DBUILD_TESTING=OFF${trb2asc_install_hint}")
 endif()
 
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

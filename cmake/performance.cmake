@@ -32,9 +32,19 @@ if(NOT WIN32)
   check_ipo_supported(RESULT trb2asc_ipo_supported LANGUAGES CXX)
 endif()
 if(trb2asc_ipo_supported)
-  set_target_properties(trb2asc_system trb2asc_console trb2asc_track trb2asc_app trb2asc
-                        trbconv_app trbconv
+  set(trb2asc_ipo_libraries trb2asc_system trb2asc_console trb2asc_track trb2asc_app
+                            trbconv_app)
+  set_target_properties(${trb2asc_ipo_libraries} trb2asc trbconv
                         PROPERTIES INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+  # clang's link-time objects are bitcode, which the linker reads only in a link-time
+  # optimised link (gcc's driver always loads its linker plugin). So whatever links these
+  # libraries (tools, tests, benchmarks, another program) links the way they were built.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    foreach(trb2asc_library IN LISTS trb2asc_ipo_libraries)
+      target_link_options(${trb2asc_library} INTERFACE
+                          "$<$<CONFIG:Release>:${CMAKE_CXX_COMPILE_OPTIONS_IPO}>")
+    endforeach()
+  endif()
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/musl_release.cmake)

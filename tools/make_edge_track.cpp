@@ -1,15 +1,25 @@
-// Writes a track-tail file of edge values for the interop check:
-// make_edge_track [path] (default ceTrackTail.trb). Negative values, negative zero,
-// values that round to one millionth, the extremes the range filter keeps, and
-// records it drops (out of range, NaN), so that numbering gaps appear too.
+// Writes a track-tail file of edge values for the interop check: make_edge_track PATH.
+// Negative values, negative zero, values that round to one millionth, the extremes the
+// range filter keeps, and records it drops (out of range, NaN), so that numbering gaps
+// appear too.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "output_path_argument.h"
 #include "track_generator.h"
 
 int main(int argc, char** argv) {
-  const char* path = argc > 1 ? argv[1] : "ceTrackTail.trb";
+  int status = 0;
+  const char* path = outputPathArgument(
+      argc, argv,
+      "usage: make_edge_track PATH\n"
+      "Writes a track-tail file of edge values (negative zero, limits, dropped records)\n"
+      "to PATH.\n",
+      &status);
+  if (path == nullptr) {
+    return status;
+  }
   const double nan = std::nan("");
   const std::vector<TrackPoint> points{
       {-33.868820, -151.209295},   // southern and western

@@ -5,12 +5,18 @@
 # text files in CR LF, and the zipped trb2asc.exe converting the sample as Linux does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source .ci/lib.sh
 export DEBIAN_FRONTEND=noninteractive
 SECONDS=0
 
-apt-get update
-apt-get install -y --no-install-recommends cmake ninja-build g++ libgtest-dev googletest \
-  g++-mingw-w64-x86-64-posix wine64 python3 unzip
+# The README's line: its packages, then its workflow (below, beside the Wine prefix).
+install='apt-get update && apt-get install -y cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64'
+workflow='WINEDEBUG=-all cmake --workflow --preset windows'
+showsCommand README.md "$install && $workflow"
+showsCommand docs/portability.md "$install && $workflow"
+grep -qF "\"$install\"" cmake/mingw-w64-x86_64.cmake ||
+  { echo "cmake/mingw-w64-x86_64.cmake names another install line"; exit 1; }
+eval "$install"
 echo "windows stage: packages ready after ${SECONDS}s"
 
 export WINEDEBUG=-all
@@ -28,9 +34,13 @@ trap finish EXIT
 # Creating the Wine prefix takes many seconds: done alongside the compiler.
 cmake/wine_run.sh wineboot </dev/null >/dev/null 2>&1 &
 prefix_ready=$!
-cmake --workflow --preset windows
+eval "$workflow"
 wait "$prefix_ready" || true  # a failed prefix shows in the tests that follow
 echo "windows stage: cross build and unit tests done after ${SECONDS}s"
+
+# What the checks below need besides the README's line: the Linux program to compare
+# with, and the tools that read the .zip.
+apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
 
 # The Linux program to compare with (already built by the main test run).
 cmake --preset test >/dev/null
@@ -43,7 +53,7 @@ python3 tests/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe 
   "$scratch/sample.trb"
 
 # The package a Windows user downloads (made by the workflow's package step).
-version=$(sed -n 's/^project(trb2asc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(projectVersion)
 zip="build/windows/packages/trb2asc-$version-win64.zip"
 [ -f "$zip" ] || { echo "no $zip"; exit 1; }
 top="trb2asc-$version-win64"
@@ -75,4 +85,43 @@ grep -q ' : 400 Trackpoints' "$unpacked/examples/console.out"
 (cd "$unpacked" && "$root/cmake/wine_run.sh" trb2asc.exe --version </dev/null >version.out)
 [ "$(cat "$unpacked/version.out")" = "trb2asc $version"$'\r' ]
 echo "windows stage: $zip holds what it should and converts the sample as Linux does"
+
+# Every command of the zip's README.txt works as written in the folder it names
+# ("examples"), in a fresh unpacking: trb2asc.exe under Wine; GPSBabel and GDAL as their
+# Linux builds where installed (the interop stage installs them), and otherwise at least
+# every path they name exists there.
+unzip -q "$zip" -d "$scratch/readme"
+folder="$scratch/readme/$top/examples"
+mapfile -t commands < <(tr -d '\r' <"$unpacked/README.txt" |
+  sed -n 's/^    \(\(\.\.\\trb2asc\.exe\|gpsbabel\|ogr2ogr\)\( .*\)\{0,1\}\)$/\1/p')
+kinds=$(printf '%s\n' "${commands[@]}" | cut -d' ' -f1 | sort -u | tr '\n' ' ')
+[ "$kinds" = '..\trb2asc.exe gpsbabel ogr2ogr ' ] ||
+  { echo "README.txt: expected commands of trb2asc.exe, gpsbabel and ogr2ogr, found: $kinds"; exit 1; }
+for command in "${commands[@]}"; do
+  read -ra words <<<"$command"
+  case ${words[0]} in
+    '..\trb2asc.exe')
+      rm -f "$folder/VexaTrackTail.asc"
+      (cd "$folder" && setsid -w "$root/cmake/wine_run.sh" "${words[@]}" </dev/null >/dev/null)
+      [ -s "$folder/VexaTrackTail.asc" ] || { echo "README.txt: $command converted nothing"; exit 1; }
+      ;;
+    *)
+      for word in "${words[@]}"; do
+        path=${word#*=}
+        case $path in
+          *\\*) [ -e "$folder/${path//\\//}" ] || { echo "README.txt: no $path in examples: $command"; exit 1; } ;;
+        esac
+      done
+      if command -v "${words[0]}" >/dev/null; then
+        (cd "$folder" && eval "${command//\\//}" >/dev/null)
+      else
+        echo "windows stage: ${words[0]} not installed; only its paths checked: $command"
+      fi
+      ;;
+  esac
+done
+[ -s "$folder/track.gpx" ] || ! command -v gpsbabel >/dev/null || { echo "README.txt: no track.gpx"; exit 1; }
+[ -s "$folder/track.geojson" ] || ! command -v ogr2ogr >/dev/null ||
+  { echo "README.txt: no track.geojson"; exit 1; }
+echo "windows stage: the ${#commands[@]} commands of README.txt work in its examples folder"
 echo "windows stage: passed in ${SECONDS}s"

@@ -5,20 +5,25 @@
 # release build. Then removes it again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source .ci/lib.sh
 root=$(pwd)
 export DEBIAN_FRONTEND=noninteractive
-
-apt-get update
-apt-get install -y cmake ninja-build g++ dpkg-dev groff-base gzip lintian musl-tools binutils
 
 fail() {
   echo "package check failed: $*" >&2
   exit 1
 }
 
-cmake --workflow --preset package
-version=$(sed -n 's/^project(trb2asc VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "no version in CMakeLists.txt"
+# The packages as the README and docs/packaging.md make them, with what that line
+# installs and nothing more: a package the preset needs and the line lacks fails here
+# (the checking tools below would bring `file` along, lintian depends on it).
+package_line='apt-get update && apt-get install -y cmake ninja-build g++ musl-tools file && cmake --workflow --preset package'
+showsCommand README.md "$package_line"
+showsCommand docs/packaging.md "$package_line"
+eval "$package_line"
+apt-get install -y dpkg-dev groff-base gzip lintian binutils
+
+version=$(projectVersion)
 packages=build/release/packages
 deb=$(ls "$packages"/trb2asc_"$version"_*.deb)
 tarball=$(ls "$packages"/trb2asc-"$version"-*.tar.gz)
@@ -60,15 +65,10 @@ dpkg --root="$work/root" -s trb2asc | grep -q '^Status: install ok installed' ||
 program="$work/root/usr/bin/trb2asc"
 page="$work/root/usr/share/man/man1/trb2asc.1.gz"
 [ -x "$program" ] || fail "trb2asc not executable"
-if readelf -l "$program" | grep -q INTERP; then
-  fail "the packaged trb2asc is dynamically linked"
-fi
 # It is the musl release build, the one the release stage tests, stripped: no glibc in it.
 grep -q '^TRB2ASC_MUSL_BUILD:INTERNAL=ON$' build/release/CMakeCache.txt ||
   fail "the release was not configured against musl"
-if readelf -n "$program" | grep -q NT_GNU_ABI_TAG || grep -qa GLIBC_ "$program"; then
-  fail "the packaged trb2asc carries glibc"
-fi
+isStaticWithoutGlibc "$program" || fail "the packaged trb2asc is not static against musl"
 strip -o "$work/release-trb2asc" build/release/trb2asc
 cmp "$program" "$work/release-trb2asc" || fail "the packaged trb2asc is not the release build"
 tar xzf "$tarball" -C "$work" --wildcards '*/bin/trb2asc'
@@ -77,10 +77,12 @@ warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
 [ -z "$warnings" ] || fail "manual page warnings: $warnings"
 gzip -dc "$page" | grep -q "^\.TH TRB2ASC 1 .*\"trb2asc $version\"" || fail "manual page version"
 
-# cmake --install puts the files of the .tar.gz in the usual places.
-cmake --install build/release --prefix "$work/prefix" >/dev/null
+# cmake --install as the README gives it puts the files of the .tar.gz in the usual
+# places, the program stripped as in the packages.
+cmake --install build/release --prefix "$work/prefix" --strip >/dev/null
 held=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$held" = "$(printf 'bin/trb2asc\n%s\n' "$common" | sort)" ] || fail "cmake --install gave: $held"
+cmp "$work/prefix/bin/trb2asc" "$program" || fail "cmake --install --strip gave another trb2asc"
 
 # The packaged program converts the sample as the release build does. setsid leaves no
 # terminal, so the final pause of the normal run returns at once.

@@ -45,6 +45,15 @@ for track in sample edge; do
   grep -q '<trkpt ' track.gpx && ! grep -q '<wpt ' track.gpx
 done
 
+# The command the style's own header gives, as written there (its style path aside).
+cd "$work/sample"
+header_command=$(sed -n 's/^#   \(gpsbabel .*\)$/\1/p' "$style")
+[ -n "$header_command" ] || { echo "the style's header shows no gpsbabel command"; exit 1; }
+rm -f track.gpx
+eval "${header_command/style=trb2asc.style/style=$style}"
+python3 "$check" VexaTrackTail.asc gpx track.gpx --on-globe
+grep -q '<trkpt ' track.gpx && ! grep -q '<wpt ' track.gpx
+
 # The edge track really holds what it is for: off-globe points, gaps and negative zero.
 cd "$work/edge"
 [ "$(wc -l <VexaTrackTail.asc)" -gt "$(wc -l <globe.asc)" ] || { echo "no off-globe point"; exit 1; }
