@@ -21,9 +21,11 @@ inline constexpr size_t kMaxPathLength = 253;
 //  - "<path> is the input file, not overwritten!" when it names the file `input` (the
 //    one loaded) or the file `inputPath` names when the output is opened (then nothing
 //    is created or truncated);
-//  - "<path> could not be written!" when a write or the close fails.
-// When outputPath is the file standard output writes to, the lines go through standard
-// output at its current position, between the console text before and after them.
+//  - "<path> could not be written!" when a write or the close fails (a regular file at
+//    the path then keeps its earlier content: see openOutputFile).
+// When outputPath is the file standard output (or another standard descriptor) writes
+// to, the lines go through that descriptor at its current position, so that they stay
+// between the console text before and after them.
 int exportAscFile(const char* outputPath, int32_t pointCount, const char* inputPath,
                   const FileIdentity& input);
 
