@@ -265,8 +265,9 @@ TEST_F(TrackFileWin32, OutputToADeviceIsWrittenAsItIs) {
 // handle at its position, so the log keeps what it held.
 TEST_F(TrackFileWin32, OutputThatIsTheCallersStandardErrorFileIsAppendedThroughIt) {
   const std::string log = makeFile("errors.log", "old log\r\n");
-  const HANDLE appended = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE appended =
+      CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(appended, INVALID_HANDLE_VALUE);
   const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
   ASSERT_TRUE(SetStdHandle(STD_ERROR_HANDLE, appended));
