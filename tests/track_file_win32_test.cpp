@@ -190,6 +190,23 @@ TEST_F(TrackFileWin32, OutputIsHeldAloneAndReplacedAtTheCommit) {
   EXPECT_EQ(entries().size(), 2u) << "no temporary file left";
 }
 
+// The program's usual case: a name relative to the current directory.
+TEST_F(TrackFileWin32, OutputNamedRelativelyIsReplaced) {
+  makeFile("rel.asc", "earlier lines\r\n");
+  char previous[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, previous), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+  OutputFile out;
+  const OutputOpen opened = openOutputFile("rel.asc", kNoInputs, &out);
+  const bool written = opened == OutputOpen::kOpened && writeOutputFile(&out, "new\r\n", 5) &&
+                       commitOutputFile(&out);
+  const int error = out.error;
+  SetCurrentDirectoryA(previous);
+  EXPECT_TRUE(written) << "error " << error;
+  EXPECT_EQ(contentOf(dir_ + "\\rel.asc"), "new\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"rel.asc"});
+}
+
 TEST_F(TrackFileWin32, AbandonedOrFailedOutputKeepsTheOldFile) {
   const std::string path = makeFile("out.asc", "earlier lines\r\n");
   OutputFile out;

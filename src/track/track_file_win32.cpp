@@ -300,12 +300,17 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
     out->error = EISDIR;
     return OutputOpen::kFailed;
   }
-  const size_t length = strlen(path);
+  // The full path: the temporary file goes to the same directory, and Wine's ReplaceFile
+  // takes no relative names.
+  const DWORD length = GetFullPathNameA(path, kOutputPathCapacity, out->target, nullptr);
+  if (length == 0) {
+    return failed(out, GetLastError());
+  }
   if (length >= kOutputPathCapacity) {
+    out->target[0] = '\0';
     out->error = ENAMETOOLONG;
     return OutputOpen::kFailed;
   }
-  memcpy(out->target, path, length + 1);
   // An existing file is held with no sharing until the commit: a file another program
   // has open is refused, and none can open it meanwhile. It must be writable (a
   // read-only file is refused, not replaced).
