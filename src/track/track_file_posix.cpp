@@ -64,11 +64,12 @@ bool makeBlocking(int fd) {
 int callerDescriptorOf(const FileIdentity& identity) {
   static const int kOrder[] = {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO};
   for (const int fd : kOrder) {
-    const int flags = fcntl(fd, F_GETFL);
     struct stat info;
-    if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0 &&
-        sameFile(identityOf(info), identity)) {
-      return fd;
+    if (fstat(fd, &info) == 0 && sameFile(identityOf(info), identity)) {
+      const int flags = fcntl(fd, F_GETFL);
+      if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) {
+        return fd;
+      }
     }
   }
   return kNoFile;
@@ -326,7 +327,7 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
       return failed(out);
     }
     const FileIdentity identity = identityOf(old);
-    if (!S_ISREG(old.st_mode) || callerDescriptorOf(identity) >= 0) {
+    if (!S_ISREG(old.st_mode)) {
       close(held);
       return Step::kChanged;
     }
@@ -376,15 +377,15 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
 }
 
 Step tryOpen(const char* path, const ProtectedInputs& inputs, OutputFile* out) {
-  // Checked before any open for writing, so that a read-only input is still reported as
-  // the input rather than as a file that cannot be opened.
-  if (pathNamesProtectedFile(path, inputs)) {
-    return Step::kIsProtected;
-  }
   struct stat named;
   if (stat(path, &named) != 0) {
     // Nothing there yet (or a dangling link): a new file. Anything else fails as an open would.
     return errno == ENOENT ? openRegular(path, inputs, out) : failed(out);
+  }
+  // Checked before any open for writing, so that a read-only input is still reported as
+  // the input rather than as a file that cannot be opened.
+  if (isProtectedFile(identityOf(named), inputs)) {
+    return Step::kIsProtected;
   }
   const int caller = callerDescriptorOf(identityOf(named));
   if (caller >= 0) {
