@@ -706,8 +706,9 @@ TEST(HostileKillTest, AKilledRunLeavesTheOldOutputOrTheNewOne) {
         calls += changesFiles(call.number) ? 1 : 0;
         return TraceAction::kContinue;
       });
-  if (!whole.traced) {
-    GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+  if (!whole.traced || whole.entries == 0) {
+    GTEST_SKIP() << "this system does not let the test follow the program's system calls "
+                    "(ptrace, PTRACE_GET_SYSCALL_INFO)";
   }
   ASSERT_EQ(whole.exitStatus, 0) << whole.output;
   ASSERT_EQ(readFile(output), newLines);
@@ -772,8 +773,9 @@ TEST(HostileInodeReuseTest, AnInputReplacedBeforeTheOutputIsMadeIsNotTakenForIt)
           }
           return TraceAction::kContinue;
         });
-    if (!run.traced) {
-      GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+    if (!run.traced || run.entries == 0) {
+      GTEST_SKIP() << "this system does not let the test follow the program's system calls "
+                      "(ptrace, PTRACE_GET_SYSCALL_INFO)";
     }
     ASSERT_TRUE(replaced);
     EXPECT_EQ(run.output, kTitleLine + summaryLine("VexaTrackTail.asc", 2) + kPressAnyKey);
