@@ -370,13 +370,12 @@ std::vector<HostileCase> hostileCases() {
        "VexaTrackTail.asc is the input file, not overwritten!\r\n",
        {}});
   // As with a shell redirection, the run waits for the FIFO's reader.
-  rows.push_back(withLateFifoReader(
-      {"OutputFifoReaderStartsLater",
-       threeRecords,
-       {"out.fifo"},
-       kTitleLine + summaryLine("out.fifo", 3) + kPressAnyKey,
-       {{"received.txt", describeContent(kThreeLines)}}},
-      "out.fifo", "received.txt"));
+  rows.push_back(withLateFifoReader({"OutputFifoReaderStartsLater",
+                                     threeRecords,
+                                     {"out.fifo"},
+                                     kTitleLine + summaryLine("out.fifo", 3) + kPressAnyKey,
+                                     {{"received.txt", describeContent(kThreeLines)}}},
+                                    "out.fifo", "received.txt"));
   // Standard input is /dev/null, read-only: not a descriptor to write the lines through.
   rows.push_back({"OutputDevNullWhileStdinIsDevNull",
                   threeRecords,
@@ -407,7 +406,8 @@ std::vector<HostileCase> hostileCases() {
                   [threeRecords](const TempDir& dir) {
                     threeRecords(dir);
                     ASSERT_EQ(mkdir((dir.file("locked")).c_str(), 0755), 0);
-                    writeFile(dir.file("locked/out.asc"), "old lines, longer than the new ones\r\n");
+                    writeFile(dir.file("locked/out.asc"),
+                              "old lines, longer than the new ones\r\n");
                     ASSERT_EQ(chmod(dir.file("locked/out.asc").c_str(), 0666), 0);
                     ASSERT_EQ(chmod((dir.file("locked")).c_str(), 0555), 0);
                   },
@@ -454,16 +454,15 @@ std::vector<HostileCase> hostileCases() {
       StandardOutput::kFileAppended, "log.txt"));
   // Any descriptor of the caller, not only standard output: `/dev/stderr 2>> log` adds
   // the lines to the log instead of emptying it.
-  rows.push_back(withStandardError(
-      {"StderrAppendedLogNamedDevStderr",
-       [threeRecords](const TempDir& dir) {
-         threeRecords(dir);
-         writeFile(dir.file("errors.log"), "old log\r\n");
-       },
-       {"/dev/stderr"},
-       kTitleLine + summaryLine("/dev/stderr", 3) + kPressAnyKey,
-       {{"errors.log", describeContent("old log\r\n" + kThreeLines)}}},
-      "errors.log"));
+  rows.push_back(withStandardError({"StderrAppendedLogNamedDevStderr",
+                                    [threeRecords](const TempDir& dir) {
+                                      threeRecords(dir);
+                                      writeFile(dir.file("errors.log"), "old log\r\n");
+                                    },
+                                    {"/dev/stderr"},
+                                    kTitleLine + summaryLine("/dev/stderr", 3) + kPressAnyKey,
+                                    {{"errors.log", describeContent("old log\r\n" + kThreeLines)}}},
+                                   "errors.log"));
   // Nobody reads the console: the conversion still happens and the status stays 0.
   rows.push_back(withStart({"StdoutPipeWithoutReader",
                             threeRecords,
@@ -490,8 +489,9 @@ std::vector<HostileCase> hostileCases() {
                       writeFile(dir.file(kInput), trackTail(1364, fullStorePoints()));
                       writeFile(dir.file("VexaTrackTail.asc"), kThreeLines);
                     },
-                    {}, kTitleLine + "VexaTrackTail.asc could not be written!\r\n" +
-                            summaryLine("VexaTrackTail.asc", 0) + kPressAnyKey,
+                    {},
+                    kTitleLine + "VexaTrackTail.asc could not be written!\r\n" +
+                        summaryLine("VexaTrackTail.asc", 0) + kPressAnyKey,
                     {});
     old.start.fileSizeLimit = 1024;
     rows.push_back(old);
@@ -645,14 +645,14 @@ TEST(HostileConcurrencyTest, TwoRunsOnOneOutputNeverMix) {
 // state the files pass through.
 bool changesFiles(unsigned long long number) {
   static const long kCalls[] = {
-      SYS_openat, SYS_write,     SYS_writev,  SYS_pwrite64, SYS_ftruncate, SYS_fchmod,
-      SYS_fchown, SYS_close,     SYS_renameat, SYS_unlinkat, SYS_linkat,   SYS_flock,
-      SYS_fsync,  SYS_fdatasync,
+      SYS_openat,    SYS_write,     SYS_writev,   SYS_pwrite64, SYS_ftruncate, SYS_fchmod,
+      SYS_fchown,    SYS_close,     SYS_renameat, SYS_unlinkat, SYS_linkat,    SYS_flock,
+      SYS_fsync,     SYS_fdatasync,
 #ifdef SYS_renameat2
       SYS_renameat2,
 #endif
 #ifdef SYS_open
-      SYS_open,   SYS_creat,     SYS_rename,  SYS_unlink,   SYS_link,      SYS_truncate,
+      SYS_open,      SYS_creat,     SYS_rename,   SYS_unlink,   SYS_link,      SYS_truncate,
 #endif
   };
   for (const long call : kCalls) {
@@ -676,7 +676,8 @@ bool createsAFile(const SystemCallEntry& call) {
 }
 
 // Every entry of dir except the ones named.
-std::vector<std::string> otherEntries(const std::string& dir, const std::vector<std::string>& known) {
+std::vector<std::string> otherEntries(const std::string& dir,
+                                      const std::vector<std::string>& known) {
   std::vector<std::string> others;
   for (const auto& entry : directoryState(dir)) {
     if (std::find(known.begin(), known.end(), entry.first) == known.end()) {
@@ -696,13 +697,14 @@ TEST(HostileKillTest, AKilledRunLeavesTheOldOutputOrTheNewOne) {
   const std::string newLines = fullStoreLines();
   writeFile(output, oldLines);
   int calls = 0;
-  const TracedRun whole = runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path,
-                                    [&calls](const SystemCallEntry& call) {
-                                      calls += changesFiles(call.number) ? 1 : 0;
-                                      return TraceAction::kContinue;
-                                    });
-  if (!whole.traced) {
-    GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+  const TracedRun whole =
+      runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path, [&calls](const SystemCallEntry& call) {
+        calls += changesFiles(call.number) ? 1 : 0;
+        return TraceAction::kContinue;
+      });
+  if (!whole.traced || whole.entries == 0) {
+    GTEST_SKIP() << "this system does not let the test follow the program's system calls "
+                    "(ptrace, PTRACE_GET_SYSCALL_INFO)";
   }
   ASSERT_EQ(whole.exitStatus, 0) << whole.output;
   ASSERT_EQ(readFile(output), newLines);
@@ -715,12 +717,11 @@ TEST(HostileKillTest, AKilledRunLeavesTheOldOutputOrTheNewOne) {
                  std::to_string(calls));
     writeFile(output, oldLines);
     int seen = 0;
-    const TracedRun run = runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path,
-                                    [&seen, stop](const SystemCallEntry& call) {
-                                      seen += changesFiles(call.number) ? 1 : 0;
-                                      return seen == stop ? TraceAction::kKill
-                                                          : TraceAction::kContinue;
-                                    });
+    const TracedRun run =
+        runTraced(TRB2ASC_BINARY, {"-quiet"}, dir.path, [&seen, stop](const SystemCallEntry& call) {
+          seen += changesFiles(call.number) ? 1 : 0;
+          return seen == stop ? TraceAction::kKill : TraceAction::kContinue;
+        });
     ASSERT_TRUE(run.killed);
     const std::string content = readFile(output);
     ASSERT_TRUE(content == oldLines || content == newLines)
@@ -768,8 +769,9 @@ TEST(HostileInodeReuseTest, AnInputReplacedBeforeTheOutputIsMadeIsNotTakenForIt)
           }
           return TraceAction::kContinue;
         });
-    if (!run.traced) {
-      GTEST_SKIP() << "this system does not let the test trace the program (ptrace)";
+    if (!run.traced || run.entries == 0) {
+      GTEST_SKIP() << "this system does not let the test follow the program's system calls "
+                      "(ptrace, PTRACE_GET_SYSCALL_INFO)";
     }
     ASSERT_TRUE(replaced);
     EXPECT_EQ(run.output, kTitleLine + summaryLine("VexaTrackTail.asc", 2) + kPressAnyKey);

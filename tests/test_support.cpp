@@ -370,6 +370,7 @@ TracedRun runTraced(const std::string& program, const std::vector<std::string>& 
       std::memset(&info, 0, sizeof info);
       if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) > 0 &&
           info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+        ++run.entries;
         SystemCallEntry entry;
         entry.number = info.entry.nr;
         std::memcpy(entry.args, info.entry.args, sizeof entry.args);

@@ -117,6 +117,7 @@ enum class TraceAction { kContinue, kKill };
 struct TracedRun {
   bool traced = false;  // false: this system does not let a test trace its child (skip)
   bool killed = false;  // ended by the SIGKILL that onEntry asked for
+  int entries = 0;      // system call entries reported (0: the kernel reports none, < 5.3)
   int exitStatus = -1;  // -1 when it did not exit normally
   std::string output;   // standard output and standard error, interleaved
 };

@@ -291,8 +291,7 @@ TEST(OutputFile, WritesInPlaceWhereNoTemporaryFileCanBeMade) {
     deep += "/" + std::string(200, 'd');
     ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
   }
-  const std::string target =
-      deep + "/" + std::string(kOutputPathCapacity - 4 - deep.size(), 'o');
+  const std::string target = deep + "/" + std::string(kOutputPathCapacity - 4 - deep.size(), 'o');
   ASSERT_LT(target.size(), kOutputPathCapacity);
   OutputFile out;
   ASSERT_EQ(openOutputFile(target.c_str(), kNoInputs, &out), OutputOpen::kOpened);

@@ -1,23 +1,31 @@
 // Windows file sharing of the track files: who may open the input and the output while
-// the converter holds them, and what happens to a file the converter cannot hold.
+// the converter holds them, what happens to a file the converter cannot hold, and how an
+// output replaces the old file only when it is complete.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "track/track_file.h"
 
+using trb2asc::abandonOutputFile;
 using trb2asc::closeTrackFile;
+using trb2asc::commitOutputFile;
 using trb2asc::FileIdentity;
 using trb2asc::InputOpen;
 using trb2asc::openInputFile;
 using trb2asc::openOutputFile;
+using trb2asc::OutputFile;
+using trb2asc::OutputKind;
 using trb2asc::OutputOpen;
+using trb2asc::ProtectedInput;
+using trb2asc::ProtectedInputs;
 using trb2asc::readTrackFile;
 using trb2asc::TrackFile;
-using trb2asc::writeTrackFile;
+using trb2asc::writeOutputFile;
 
 namespace {
 
@@ -32,9 +40,28 @@ class TrackFileWin32 : public ::testing::Test {
 
   void TearDown() override {
     for (const std::string& file : created_) {
+      SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
       DeleteFileA(file.c_str());
     }
     RemoveDirectoryA(dir_.c_str());
+  }
+
+  // The names in the test's directory.
+  std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((dir_ + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+      return names;
+    }
+    do {
+      const std::string name = found.cFileName;
+      if (name != "." && name != "..") {
+        names.push_back(name);
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
   }
 
   std::string makeFile(const char* name, const std::string& content) {
@@ -79,11 +106,13 @@ std::string contentOf(const std::string& path) {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+const ProtectedInputs kNoInputs{nullptr, 0};
+
 TEST_F(TrackFileWin32, InputLetsOthersReadButNotWrite) {
   const std::string path = makeFile("in.trb", "track bytes");
   TrackFile file;
   FileIdentity identity;
-  ASSERT_TRUE(openInputFile(path.c_str(), &file, &identity));
+  ASSERT_EQ(openInputFile(path.c_str(), &file, &identity), InputOpen::kOpened);
   EXPECT_TRUE(identity.known);
 
   const HANDLE reader = openOther(path, GENERIC_READ, kShareAll);
@@ -128,46 +157,96 @@ TEST_F(TrackFileWin32, InputMustBeAnExistingFileOnDisk) {
 
 TEST_F(TrackFileWin32, OutputHeldByAnotherIsLeftWhole) {
   const std::string path = makeFile("out.asc", "earlier lines\r\n");
-  TrackFile file;
+  OutputFile out;
   const HANDLE other = openOther(path, GENERIC_READ, kShareAll);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(openOutputFile(path.c_str(), nullptr, FileIdentity{0, 0, false}, &file),
-            OutputOpen::kFailed);
+  EXPECT_EQ(openOutputFile(path.c_str(), kNoInputs, &out), OutputOpen::kFailed);
+  EXPECT_EQ(out.error, EBUSY);
   CloseHandle(other);
   EXPECT_EQ(contentOf(path), "earlier lines\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.asc"});
 }
 
-TEST_F(TrackFileWin32, OutputIsHeldAloneAndReplaced) {
+// While the new lines are written, the old file is held alone and keeps its content; the
+// commit puts the new file in its place, keeping its attributes.
+TEST_F(TrackFileWin32, OutputIsHeldAloneAndReplacedAtTheCommit) {
   const std::string existing = makeFile("out.asc", "earlier lines, longer than the new ones\r\n");
+  ASSERT_TRUE(SetFileAttributesA(existing.c_str(), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_NE(GetFileAttributesA(existing.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
   const std::string created = pathOf("new.asc");
   for (const std::string& path : {existing, created}) {
-    TrackFile file;
-    ASSERT_EQ(openOutputFile(path.c_str(), nullptr, FileIdentity{0, 0, false}, &file),
-              OutputOpen::kOpened);
+    OutputFile out;
+    ASSERT_EQ(openOutputFile(path.c_str(), kNoInputs, &out), OutputOpen::kOpened);
+    EXPECT_EQ(out.kind, OutputKind::kReplacement);
+    created_.push_back(out.temporary);
     const HANDLE reader = openOther(path, GENERIC_READ, kShareAll);
     EXPECT_EQ(reader, INVALID_HANDLE_VALUE) << path;
     CloseHandle(reader);
-    EXPECT_TRUE(writeTrackFile(file, "1 , 2 , \"1\"\r\n", 13));
-    EXPECT_TRUE(closeTrackFile(file));
+    EXPECT_TRUE(writeOutputFile(&out, "1 , 2 , \"1\"\r\n", 13));
+    EXPECT_EQ(entries().size(), 2u) << "the temporary file beside the target";
+    EXPECT_TRUE(commitOutputFile(&out));
     EXPECT_EQ(contentOf(path), "1 , 2 , \"1\"\r\n") << path;
   }
+  EXPECT_NE(GetFileAttributesA(existing.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+  EXPECT_EQ(entries().size(), 2u) << "no temporary file left";
+}
+
+// The program's usual case: a name relative to the current directory.
+TEST_F(TrackFileWin32, OutputNamedRelativelyIsReplaced) {
+  makeFile("rel.asc", "earlier lines\r\n");
+  char previous[MAX_PATH];
+  ASSERT_NE(GetCurrentDirectoryA(MAX_PATH, previous), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir_.c_str()));
+  OutputFile out;
+  const OutputOpen opened = openOutputFile("rel.asc", kNoInputs, &out);
+  const bool written = opened == OutputOpen::kOpened && writeOutputFile(&out, "new\r\n", 5) &&
+                       commitOutputFile(&out);
+  const int error = out.error;
+  SetCurrentDirectoryA(previous);
+  EXPECT_TRUE(written) << "error " << error;
+  EXPECT_EQ(contentOf(dir_ + "\\rel.asc"), "new\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"rel.asc"});
+}
+
+TEST_F(TrackFileWin32, AbandonedOrFailedOutputKeepsTheOldFile) {
+  const std::string path = makeFile("out.asc", "earlier lines\r\n");
+  OutputFile out;
+  ASSERT_EQ(openOutputFile(path.c_str(), kNoInputs, &out), OutputOpen::kOpened);
+  created_.push_back(out.temporary);
+  EXPECT_TRUE(writeOutputFile(&out, "half a li", 9));
+  abandonOutputFile(&out);
+  EXPECT_EQ(contentOf(path), "earlier lines\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.asc"});
+
+  ASSERT_EQ(openOutputFile(path.c_str(), kNoInputs, &out), OutputOpen::kOpened);
+  created_.push_back(out.temporary);
+  out.failed = true;  // as a failed write leaves it
+  out.error = ENOSPC;
+  EXPECT_FALSE(commitOutputFile(&out));
+  EXPECT_EQ(out.error, ENOSPC);
+  EXPECT_EQ(contentOf(path), "earlier lines\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"out.asc"});
 }
 
 TEST_F(TrackFileWin32, OutputNamingTheInputIsLeftUntouched) {
   const std::string path = makeFile("ceTrackTail.trb", "track bytes");
   TrackFile file;
-  FileIdentity input;
-  ASSERT_EQ(openInputFile(path.c_str(), &file, &input), InputOpen::kOpened);
+  FileIdentity identity;
+  ASSERT_EQ(openInputFile(path.c_str(), &file, &identity), InputOpen::kOpened);
   closeTrackFile(file);
+  const ProtectedInput input{nullptr, identity};
 
   const std::string link = pathOf("link.trb");
   ASSERT_TRUE(CreateHardLinkA(link.c_str(), path.c_str(), nullptr));
   const std::string otherSpelling = dir_ + "\\.\\CETRACKTAIL.TRB";
   for (const std::string& name : {path, otherSpelling, link}) {
-    EXPECT_EQ(openOutputFile(name.c_str(), nullptr, input, &file), OutputOpen::kIsProtected)
+    OutputFile out;
+    EXPECT_EQ(openOutputFile(name.c_str(), ProtectedInputs{&input, 1}, &out),
+              OutputOpen::kIsProtected)
         << name;
   }
   EXPECT_EQ(contentOf(path), "track bytes");
+  EXPECT_EQ(entries().size(), 2u);
 }
 
 // A read-only input is still named as the input, not as a file that cannot be opened;
@@ -178,22 +257,49 @@ TEST_F(TrackFileWin32, OutputNamingTheInputPathIsLeftUntouched) {
   FileIdentity loaded;
   ASSERT_EQ(openInputFile(path.c_str(), &file, &loaded), InputOpen::kOpened);
   closeTrackFile(file);
+  const ProtectedInput input{path.c_str(), loaded};
+  const ProtectedInputs inputs{&input, 1};
+  OutputFile out;
 
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(openOutputFile(path.c_str(), path.c_str(), loaded, &file), OutputOpen::kIsProtected);
+  EXPECT_EQ(openOutputFile(path.c_str(), inputs, &out), OutputOpen::kIsProtected);
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL));
 
   const std::string fresh = makeFile("fresh.trb", "fresh track");
   ASSERT_TRUE(MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
-  EXPECT_EQ(openOutputFile(path.c_str(), path.c_str(), loaded, &file), OutputOpen::kIsProtected);
+  EXPECT_EQ(openOutputFile(path.c_str(), inputs, &out), OutputOpen::kIsProtected);
   EXPECT_EQ(contentOf(path), "fresh track");
 }
 
 TEST_F(TrackFileWin32, OutputToADeviceIsWrittenAsItIs) {
-  TrackFile file;
-  ASSERT_EQ(openOutputFile("NUL", nullptr, FileIdentity{0, 0, false}, &file), OutputOpen::kOpened);
-  EXPECT_TRUE(writeTrackFile(file, "line\r\n", 6));
-  EXPECT_TRUE(closeTrackFile(file));
+  OutputFile out;
+  ASSERT_EQ(openOutputFile("NUL", kNoInputs, &out), OutputOpen::kOpened);
+  EXPECT_EQ(out.kind, OutputKind::kInPlace);
+  EXPECT_TRUE(writeOutputFile(&out, "line\r\n", 6));
+  EXPECT_TRUE(commitOutputFile(&out));
+}
+
+// The file the caller's standard error writes to (`2>> log`): written through that
+// handle at its position, so the log keeps what it held.
+TEST_F(TrackFileWin32, OutputThatIsTheCallersStandardErrorFileIsAppendedThroughIt) {
+  const std::string log = makeFile("errors.log", "old log\r\n");
+  const HANDLE appended =
+      CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(appended, INVALID_HANDLE_VALUE);
+  const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
+  ASSERT_TRUE(SetStdHandle(STD_ERROR_HANDLE, appended));
+  OutputFile out;
+  const OutputOpen opened = openOutputFile(log.c_str(), kNoInputs, &out);
+  const OutputKind kind = out.kind;
+  const bool written = opened == OutputOpen::kOpened && writeOutputFile(&out, "lines\r\n", 7) &&
+                       commitOutputFile(&out);
+  SetStdHandle(STD_ERROR_HANDLE, standardError);
+  CloseHandle(appended);
+  EXPECT_EQ(opened, OutputOpen::kOpened);
+  EXPECT_EQ(kind, OutputKind::kCallerStream);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(contentOf(log), "old log\r\nlines\r\n");
 }
 
 }  // namespace

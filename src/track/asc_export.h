@@ -28,10 +28,12 @@ struct ExportResult {
 };
 
 // Walks store (loaded with pointCount) and writes its coordinate text to outputPath,
-// creating or replacing it. The output is refused when it is the input: the file `input`
-// (the one loaded) or the file `inputPath` names when the output is opened. When
-// outputPath is the file standard output writes to, the text goes through standard
-// output at its current position, between the console text before and after it.
+// creating or replacing it through openOutputFile: a regular file at the path keeps its
+// earlier content unless the new text is complete. The output is refused when it is the
+// input: the file `input` (the one loaded) or the file `inputPath` names when the output
+// is opened. When outputPath is the file standard output (or another standard
+// descriptor) writes to, the text goes through that descriptor at its current position,
+// between the console text before and after it.
 ExportResult exportAscFile(const char* outputPath, const TrackStore& store, int32_t pointCount,
                            const char* inputPath, const FileIdentity& input);
 

@@ -94,14 +94,15 @@ enum class OutputKind {
 };
 
 // An output between openOutputFile and commitOutputFile or abandonOutputFile. A plain
-// record: it owns no memory, and after the commit or the abandon it holds nothing.
+// record: it owns no memory. After the commit or the abandon it holds no open file;
+// failed and error stay for the caller's message.
 struct OutputFile {
   TrackFile file;  // where writeOutputFile writes
   OutputKind kind;
   TrackFile held;  // kReplacement: the existing target, held until the commit so that
                    // other runs are refused; native -1 when the target did not exist
-  bool failed;     // a write failed; commitOutputFile will not put the file in place
-  int error;       // errno of the first failure (also on Windows), 0 while none
+  bool failed;     // something failed; commitOutputFile will not put the file in place
+  int error;       // errno of the first failure (errno values on Windows too), else 0
   char target[kOutputPathCapacity];     // kReplacement, kCreatedInPlace: the file replaced
                                         // or created, symbolic links at the path resolved
   char temporary[kOutputPathCapacity];  // kReplacement: the temporary file
@@ -112,32 +113,37 @@ enum class OutputOpen { kOpened, kIsProtected, kFailed };
 // Opens an output for `path`. Returns:
 //  - kIsProtected when path names one of `inputs` (isProtectedFile), checked before any
 //    open for writing (so a read-only input is still reported as the input) and again on
-//    the opened file; nothing is created, truncated or left behind;
-//  - kFailed, with out->error set, when the output cannot be opened: a missing directory,
-//    a directory at the path, no permission to write the existing file (a read-only file
-//    is refused, not replaced), a file another run holds (POSIX: an exclusive flock,
-//    never waited for; Windows: a file open elsewhere); nothing is created, truncated or
-//    left behind;
+//    the opened file; nothing is created, truncated or left behind; error stays 0;
+//  - kFailed, with out->error set, when the output cannot be opened: a missing directory
+//    (ENOENT), a directory at the path (EISDIR), an existing file this user may not write
+//    (a read-only file is refused, not replaced), a file another run holds (EBUSY; POSIX:
+//    an exclusive flock, never waited for; Windows: a file open elsewhere); nothing is
+//    created, truncated or left behind;
 //  - kOpened with *out ready for writeOutputFile. Then, by what the path names:
 //    - the file one of the caller's standard descriptors writes to (standard output
-//      first, then standard error, then standard input when open for writing, as after
-//      `2>>log`, `/dev/stderr` or the file's own name): kCallerStream, written at that
-//      descriptor's position, never truncated, locked, switched or renamed over;
-//    - a FIFO: opened in place, waiting for a reader as shell redirections do;
-//    - a device or other file that is not a regular file: opened in place, not truncated;
-//    - a regular file or nothing: a symbolic link at the path is followed to its final
-//      target, link by link (a dangling link to the file it points to), and a new file
-//      is created exclusively beside that target, named `.NAME.XXXXXX` (NAME the target's
-//      name, shortened when long, XXXXXX random); kReplacement. An existing target is
-//      held and must be writable; the new file gets its permission bits (rwx for owner,
-//      group and others), and its owner and group where the system allows (as root), else
-//      it belongs to the running user. A new target gets the mode an ordinary create
-//      gives (0666 less the umask). The target itself is not touched before the commit.
-//      Where the directory refuses a new file (permissions, a read-only directory with a
-//      writable file, a name too long) or the rename would be refused (a sticky directory
-//      where the target is another user's), the target is written in place instead:
-//      truncated after every check, kInPlace, or created, kCreatedInPlace.
-// Checks against `inputs` are made at the open; inputs without a path cost no lookup.
+//      first, then standard error, then, on POSIX, standard input when it is open for
+//      writing), as after `2>> log` with `/dev/stderr` or the file's own name:
+//      kCallerStream, written at that descriptor's position, never truncated, locked,
+//      switched to blocking or renamed over;
+//    - a FIFO (POSIX): opened in place, waiting for a reader as a shell redirection does;
+//    - a device, pipe or other file that is not a regular file: opened in place, never
+//      truncated;
+//    - a regular file, or nothing yet: on POSIX a symbolic link at the path is followed
+//      to its final target link by link (a dangling link to the file it names), and a new
+//      file is created exclusively beside that target as `.NAME.XXXXXX` (NAME the
+//      target's name, cut to fit the name limit; XXXXXX random, retried when taken):
+//      kReplacement. An existing target must be writable and is held; the new file gets
+//      its permission bits (rwx of owner, group and others; Windows: its attributes),
+//      and its owner and group where the system lets this user give them (root), else it
+//      belongs to the running user. A new target gets what an ordinary create gives
+//      (0666 less the umask). The target is not touched before the commit; other hard
+//      links to the old file keep the old content.
+//      Where the directory refuses a new file (no write permission in it, a read-only
+//      medium, a path that would be too long) or would refuse the rename (POSIX: a sticky
+//      directory, the target another user's), and on Windows where the path is a
+//      symbolic link, the target is written in place instead: truncated after every
+//      check (kInPlace), or created exclusively when missing (kCreatedInPlace).
+// Checks against `inputs` are made at the open; an input without a path costs no lookup.
 OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, OutputFile* out);
 
 // Writes all `size` bytes to the output (waiting for room on a non-blocking pipe).
@@ -146,17 +152,19 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
 bool writeOutputFile(OutputFile* out, const void* data, size_t size);
 
 // Finishes the output. kReplacement: closes the temporary file and, only when every write
-// and the close went well, renames it over the target (POSIX rename; Windows ReplaceFile,
-// or MoveFileEx for a new target), then releases the target. Any failure leaves the
-// target as it was and removes the temporary file. Other kinds: closes the file; a failed
-// kCreatedInPlace file is removed. Returns true when the output holds all that was
-// written; false with out->error set otherwise. The record holds nothing afterwards.
+// and the close went well, puts it in the target's place (POSIX rename; Windows
+// ReplaceFile over an existing target, MoveFileEx for a new one), then releases the old
+// file. Any failure leaves the target as it was and removes the temporary file. Other
+// kinds: closes the file; a failed kCreatedInPlace file is removed again. Returns true
+// when the output holds everything written; false with out->error set otherwise.
 // Nothing is flushed to the disk: a crash of the whole system is not guarded against.
+// A run killed before the commit leaves the target as it was (and may leave its
+// temporary file behind).
 bool commitOutputFile(OutputFile* out);
 
 // Gives the output up: closes it; kReplacement removes the temporary file and leaves the
 // target as it was; kCreatedInPlace removes the file it created. A file truncated or
-// written in place keeps what was written. The record holds nothing afterwards.
+// written in place keeps what was written.
 void abandonOutputFile(OutputFile* out);
 
 }  // namespace trb2asc

@@ -64,11 +64,12 @@ bool makeBlocking(int fd) {
 int callerDescriptorOf(const FileIdentity& identity) {
   static const int kOrder[] = {STDOUT_FILENO, STDERR_FILENO, STDIN_FILENO};
   for (const int fd : kOrder) {
-    const int flags = fcntl(fd, F_GETFL);
     struct stat info;
-    if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &info) == 0 &&
-        sameFile(identityOf(info), identity)) {
-      return fd;
+    if (fstat(fd, &info) == 0 && sameFile(identityOf(info), identity)) {
+      const int flags = fcntl(fd, F_GETFL);
+      if (flags != -1 && (flags & O_ACCMODE) != O_RDONLY) {
+        return fd;
+      }
     }
   }
   return kNoFile;
@@ -117,7 +118,8 @@ bool resolveLinks(const char* path, char* target) {
       return false;
     }
     const char* slash = strrchr(target, '/');
-    const size_t keep = link[0] == '/' || slash == nullptr ? 0 : static_cast<size_t>(slash - target) + 1;
+    const size_t keep =
+        link[0] == '/' || slash == nullptr ? 0 : static_cast<size_t>(slash - target) + 1;
     if (keep + static_cast<size_t>(linkLength) >= kOutputPathCapacity) {
       errno = ENAMETOOLONG;
       return false;
@@ -172,7 +174,7 @@ int createTemporary(OutputFile* out, size_t dirLength, mode_t mode) {
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     fillSuffix(at);
     const int fd = open(out->temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd != kNoFile || errno != EEXIST) {
+    if (fd >= 0 || errno != EEXIST) {
       return fd;
     }
   }
@@ -220,7 +222,7 @@ Step openCallerStream(int caller, OutputFile* out) {
   // wrote (the console text, an appended log). The descriptor belongs to the caller: it
   // is not locked, switched to blocking or truncated.
   const int fd = fcntl(caller, F_DUPFD_CLOEXEC, 0);
-  if (fd == kNoFile) {
+  if (fd < 0) {
     return failed(out);
   }
   out->file.native = fd;
@@ -234,8 +236,8 @@ Step openSpecial(const char* path, bool fifo, const ProtectedInputs& inputs, Out
   int fd;
   do {
     fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifo ? 0 : O_NONBLOCK));
-  } while (fd == kNoFile && errno == EINTR);
-  if (fd == kNoFile) {
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
     return failed(out);
   }
   struct stat info;
@@ -281,9 +283,8 @@ void removeCreated(const char* target, const FileIdentity& created) {
 
 // A missing target made in place, exclusively: a file this run created is never the input.
 Step createInPlace(OutputFile* out) {
-  const int fd =
-      open(out->target, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd == kNoFile) {
+  const int fd = open(out->target, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
     return errno == EEXIST ? Step::kChanged : failed(out);
   }
   struct stat info;
@@ -316,7 +317,7 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
   // for a write in place, and it is held so that other runs are refused until the commit.
   const int held = open(out->target, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat old;
-  if (held == kNoFile) {
+  if (held < 0) {
     if (errno != ENOENT) {
       return failed(out);
     }
@@ -326,7 +327,7 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
       return failed(out);
     }
     const FileIdentity identity = identityOf(old);
-    if (!S_ISREG(old.st_mode) || callerDescriptorOf(identity) != kNoFile) {
+    if (!S_ISREG(old.st_mode)) {
       close(held);
       return Step::kChanged;
     }
@@ -350,18 +351,18 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
   }
   // A new target gets what an ordinary create gives (0666 less the umask, or a default
   // ACL); a replacement starts private and takes the old file's bits below.
-  const int temporary = createTemporary(out, dirLength, held == kNoFile ? 0666 : 0600);
-  if (temporary == kNoFile) {
+  const int temporary = createTemporary(out, dirLength, held < 0 ? 0666 : 0600);
+  if (temporary < 0) {
     out->temporary[0] = '\0';
     if (!mayWriteInPlace(errno)) {
-      if (held != kNoFile) {
+      if (held >= 0) {
         closeKeepingErrno(held);
       }
       return failed(out);
     }
-    return held != kNoFile ? truncateInPlace(held, out) : createInPlace(out);
+    return held >= 0 ? truncateInPlace(held, out) : createInPlace(out);
   }
-  if (held != kNoFile && !takeOverOwnerAndMode(temporary, old)) {
+  if (held >= 0 && !takeOverOwnerAndMode(temporary, old)) {
     const int error = errno;
     close(temporary);
     unlink(out->temporary);
@@ -376,18 +377,18 @@ Step openRegular(const char* path, const ProtectedInputs& inputs, OutputFile* ou
 }
 
 Step tryOpen(const char* path, const ProtectedInputs& inputs, OutputFile* out) {
-  // Checked before any open for writing, so that a read-only input is still reported as
-  // the input rather than as a file that cannot be opened.
-  if (pathNamesProtectedFile(path, inputs)) {
-    return Step::kIsProtected;
-  }
   struct stat named;
   if (stat(path, &named) != 0) {
     // Nothing there yet (or a dangling link): a new file. Anything else fails as an open would.
     return errno == ENOENT ? openRegular(path, inputs, out) : failed(out);
   }
+  // Checked before any open for writing, so that a read-only input is still reported as
+  // the input rather than as a file that cannot be opened.
+  if (isProtectedFile(identityOf(named), inputs)) {
+    return Step::kIsProtected;
+  }
   const int caller = callerDescriptorOf(identityOf(named));
-  if (caller != kNoFile) {
+  if (caller >= 0) {
     return openCallerStream(caller, out);
   }
   if (!S_ISREG(named.st_mode)) {
@@ -487,7 +488,7 @@ bool commitOutputFile(OutputFile* out) {
     if (out->failed) {
       unlink(out->temporary);
     }
-    if (descriptor(out->held) != kNoFile) {
+    if (descriptor(out->held) >= 0) {
       close(descriptor(out->held));  // released only once the new file is in place
     }
   } else if (created && out->failed) {
@@ -504,7 +505,7 @@ void abandonOutputFile(OutputFile* out) {
   close(fd);
   if (out->kind == OutputKind::kReplacement) {
     unlink(out->temporary);
-    if (descriptor(out->held) != kNoFile) {
+    if (descriptor(out->held) >= 0) {
       close(descriptor(out->held));
     }
   } else if (created) {

@@ -1,3 +1,5 @@
+#include <errno.h>
+#include <string.h>
 #include <windows.h>
 
 #include <errno.h>
@@ -8,8 +10,16 @@ namespace trb2asc {
 
 namespace {
 
+constexpr int kTemporaryAttempts = 100;  // names already taken before giving up
+constexpr size_t kMaxNameLength = 255;   // longest name in one directory
+constexpr size_t kSuffixLength = 6;
+
 HANDLE handleOf(TrackFile file) {
   return reinterpret_cast<HANDLE>(file.native);
+}
+
+TrackFile fileOf(HANDLE handle) {
+  return TrackFile{reinterpret_cast<intptr_t>(handle)};
 }
 
 // Only a regular file on a disk: no device (CON, NUL, COM1), pipe or directory.
@@ -28,6 +38,194 @@ FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 DWORD chunkOf(size_t size) {
   const size_t kMaxChunk = 0x40000000;
   return static_cast<DWORD>(size < kMaxChunk ? size : kMaxChunk);
+}
+
+// The C library's number for a Windows error, so that callers word failures alike on
+// every platform.
+int errnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EBUSY;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+      return EINVAL;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
+OutputOpen failed(OutputFile* out, DWORD error) {
+  out->error = errnoOf(error);
+  return OutputOpen::kFailed;
+}
+
+void noteFailure(OutputFile* out, DWORD error) {
+  if (!out->failed) {
+    out->failed = true;
+    out->error = errnoOf(error);
+  }
+}
+
+// The caller's standard handle that writes to this file (standard output first, so that
+// the lines stay in order with the console text), or INVALID_HANDLE_VALUE. Standard
+// input is not used: a handle's access cannot be asked for here.
+HANDLE callerHandleOf(const FileIdentity& identity) {
+  static const DWORD kOrder[] = {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+  for (const DWORD which : kOrder) {
+    const HANDLE handle = GetStdHandle(which);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && describeDiskFile(handle, &info) &&
+        sameFile(identityOf(info), identity)) {
+      return handle;
+    }
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+size_t directoryLength(const char* path) {
+  size_t length = 0;
+  for (size_t i = 0; path[i] != '\0'; ++i) {
+    if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':')) {
+      length = i + 1;
+    }
+  }
+  return length;
+}
+
+// Six letters or digits that differ between runs and between calls of one run.
+void fillSuffix(char* at) {
+  static const char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";  // no case: one name
+  static uint64_t calls = 0;
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  uint64_t mix = static_cast<uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15u;
+  mix ^= static_cast<uint64_t>(counter.QuadPart) * 0xBF58476D1CE4E5B9u;
+  mix ^= ++calls * 0x94D049BB133111EBu;
+  mix ^= mix >> 31;
+  for (size_t i = 0; i < kSuffixLength; ++i) {
+    at[i] = kSymbols[mix % (sizeof kSymbols - 1)];
+    mix /= sizeof kSymbols - 1;
+  }
+}
+
+// Creates `.NAME.XXXXXX` beside the target, exclusively (CREATE_NEW): a file this run
+// made, so never the input, whatever file index it gets.
+HANDLE createTemporary(OutputFile* out) {
+  const size_t dirLength = directoryLength(out->target);
+  const char* name = out->target + dirLength;
+  size_t nameLength = strlen(name);
+  if (nameLength > kMaxNameLength - 2 - kSuffixLength) {
+    nameLength = kMaxNameLength - 2 - kSuffixLength;
+  }
+  // The ANSI file functions take at most MAX_PATH characters.
+  if (dirLength + nameLength + 2 + kSuffixLength >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return INVALID_HANDLE_VALUE;
+  }
+  char* at = out->temporary;
+  memcpy(at, out->target, dirLength);
+  at += dirLength;
+  *at++ = '.';
+  memcpy(at, name, nameLength);
+  at += nameLength;
+  *at++ = '.';
+  at[kSuffixLength] = '\0';
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    fillSuffix(at);
+    const HANDLE handle = CreateFileA(out->temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (handle != INVALID_HANDLE_VALUE ||
+        (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+      return handle;
+    }
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Errors of the temporary file's creation after which the target itself may still be
+// written: the directory refuses new names, but the file may be writable.
+bool mayWriteInPlace(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+         error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_FILE_EXISTS ||
+         error == ERROR_ALREADY_EXISTS;
+}
+
+// The old file's attributes that a file may be given (hidden, system, archive, not
+// indexed), so that the replacement looks as the old file did. ReplaceFile does this on
+// Windows; Wine's does not.
+bool takeOverAttributes(HANDLE temporary, DWORD attributes) {
+  const DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  FILE_BASIC_INFO basic;
+  memset(&basic, 0, sizeof basic);  // times 0: left as they are
+  basic.FileAttributes = (attributes & kKept) != 0 ? attributes & kKept : FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(temporary, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+// The existing target (held, checked), written in place from offset 0.
+OutputOpen truncateInPlace(HANDLE held, OutputFile* out) {
+  if (!SetEndOfFile(held)) {  // the new handle stands at offset 0
+    const DWORD error = GetLastError();
+    CloseHandle(held);
+    return failed(out, error);
+  }
+  out->file = fileOf(held);
+  out->kind = OutputKind::kInPlace;
+  return OutputOpen::kOpened;
+}
+
+// Puts the complete temporary file in the existing target's place, keeping the target's
+// attributes and security (ReplaceFile). When ReplaceFile has already moved the old file
+// away but could not rename the new one, the new one is moved there; should that fail
+// too, it stays under its temporary name rather than be lost. Returns false, with the
+// failure noted, when the target did not get the new content.
+bool replaceTarget(OutputFile* out, bool* keepTemporary) {
+  if (ReplaceFileA(out->target, out->temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                   nullptr)) {
+    return true;
+  }
+  const DWORD error = GetLastError();
+  if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+    if (MoveFileExA(out->temporary, out->target, MOVEFILE_REPLACE_EXISTING)) {
+      return true;
+    }
+    *keepTemporary = true;
+  }
+  noteFailure(out, error);
+  return false;
+}
+
+void forgetFiles(OutputFile* out) {
+  out->file = fileOf(INVALID_HANDLE_VALUE);
+  out->held = fileOf(INVALID_HANDLE_VALUE);
+  out->temporary[0] = '\0';
 }
 
 }  // namespace
@@ -80,37 +278,166 @@ InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identit
   return InputOpen::kOpened;
 }
 
-OutputOpen openOutputFile(const char* path, const char* protectedPath,
-                          const FileIdentity& protectedFile, TrackFile* file) {
-  // Checked before the open too, so that a read-only input is still reported as the input
-  // rather than as a file that cannot be opened.
-  if (pathNamesProtectedFile(path, protectedPath, protectedFile)) {
+OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, OutputFile* out) {
+  out->file = fileOf(INVALID_HANDLE_VALUE);
+  out->held = fileOf(INVALID_HANDLE_VALUE);
+  out->kind = OutputKind::kInPlace;
+  out->failed = false;
+  out->error = 0;
+  out->target[0] = '\0';
+  out->temporary[0] = '\0';
+  // Checked before any open for writing, so that a read-only input is still reported as
+  // the input rather than as a file that cannot be opened.
+  if (pathNamesProtectedFile(path, inputs)) {
     return OutputOpen::kIsProtected;
   }
-  // OPEN_ALWAYS rather than CREATE_ALWAYS: the file is truncated only once it is held
-  // (share mode 0) and known not to be the input.
-  const HANDLE handle =
-      CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
+  FileIdentity named;
+  if (identityOfPath(path, &named)) {
+    const HANDLE caller = callerHandleOf(named);
+    if (caller != INVALID_HANDLE_VALUE) {
+      // Written through the caller's handle, at its position; our own open would start at
+      // offset 0 (or be refused while the caller's handle holds the file).
+      HANDLE copy;
+      if (!DuplicateHandle(GetCurrentProcess(), caller, GetCurrentProcess(), &copy, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS)) {
+        return failed(out, GetLastError());
+      }
+      out->file = fileOf(copy);
+      out->kind = OutputKind::kCallerStream;
+      return OutputOpen::kOpened;
+    }
+  }
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    out->error = EISDIR;
     return OutputOpen::kFailed;
   }
-  if (GetFileType(handle) == FILE_TYPE_DISK) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
-      CloseHandle(handle);
-      return OutputOpen::kFailed;  // without an identity the input could not be protected
+  // The full path: the temporary file goes to the same directory, and Wine's ReplaceFile
+  // takes no relative names.
+  const DWORD length = GetFullPathNameA(path, kOutputPathCapacity, out->target, nullptr);
+  if (length == 0) {
+    return failed(out, GetLastError());
+  }
+  if (length >= kOutputPathCapacity) {
+    out->target[0] = '\0';
+    out->error = ENAMETOOLONG;
+    return OutputOpen::kFailed;
+  }
+  // An existing file is held with no sharing until the commit: a file another program
+  // has open is refused, and none can open it meanwhile. It must be writable (a
+  // read-only file is refused, not replaced).
+  const HANDLE held =
+      CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (held == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return failed(out, error);
     }
-    if (isProtectedFile(identityOf(info), protectedPath, protectedFile)) {
-      CloseHandle(handle);
+  } else {
+    if (GetFileType(held) != FILE_TYPE_DISK) {
+      out->file = fileOf(held);  // NUL, CON, COM1, a pipe: written as they are
+      return OutputOpen::kOpened;
+    }
+    if (!GetFileInformationByHandle(held, &info)) {
+      const DWORD error = GetLastError();
+      CloseHandle(held);
+      return failed(out, error);  // without an identity the inputs could not be protected
+    }
+    if (isProtectedFile(identityOf(info), inputs)) {
+      CloseHandle(held);
       return OutputOpen::kIsProtected;
     }
-    if (!SetEndOfFile(handle)) {  // the new handle stands at offset 0
-      CloseHandle(handle);
-      return OutputOpen::kFailed;
+    // A symbolic link stays what it is: the file it leads to is written in place.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return truncateInPlace(held, out);
     }
   }
-  file->native = reinterpret_cast<intptr_t>(handle);
+  const HANDLE temporary = createTemporary(out);
+  if (temporary == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    out->temporary[0] = '\0';
+    if (!mayWriteInPlace(error)) {
+      if (held != INVALID_HANDLE_VALUE) {
+        CloseHandle(held);
+      }
+      return failed(out, error);
+    }
+    if (held != INVALID_HANDLE_VALUE) {
+      return truncateInPlace(held, out);
+    }
+    // A missing target made in place, exclusively: never the input.
+    const HANDLE created =
+        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created == INVALID_HANDLE_VALUE) {
+      return failed(out, GetLastError());
+    }
+    out->file = fileOf(created);
+    out->kind = OutputKind::kCreatedInPlace;
+    return OutputOpen::kOpened;
+  }
+  if (held != INVALID_HANDLE_VALUE && !takeOverAttributes(temporary, info.dwFileAttributes)) {
+    const DWORD error = GetLastError();
+    CloseHandle(temporary);
+    DeleteFileA(out->temporary);
+    CloseHandle(held);
+    return failed(out, error);
+  }
+  out->file = fileOf(temporary);
+  out->held = fileOf(held);
+  out->kind = OutputKind::kReplacement;
   return OutputOpen::kOpened;
+}
+
+bool writeOutputFile(OutputFile* out, const void* data, size_t size) {
+  if (out->failed) {
+    return false;
+  }
+  if (!writeTrackFile(out->file, data, size)) {
+    noteFailure(out, GetLastError());
+    return false;
+  }
+  return true;
+}
+
+bool commitOutputFile(OutputFile* out) {
+  if (!CloseHandle(handleOf(out->file))) {
+    noteFailure(out, GetLastError());
+  }
+  if (out->kind == OutputKind::kReplacement) {
+    const HANDLE held = handleOf(out->held);
+    bool keepTemporary = false;
+    if (held != INVALID_HANDLE_VALUE) {
+      CloseHandle(held);  // ReplaceFile opens the target itself
+    }
+    if (!out->failed) {
+      if (held != INVALID_HANDLE_VALUE) {
+        replaceTarget(out, &keepTemporary);
+      } else if (!MoveFileExA(out->temporary, out->target, MOVEFILE_REPLACE_EXISTING)) {
+        noteFailure(out, GetLastError());
+      }
+    }
+    if (out->failed && !keepTemporary) {
+      DeleteFileA(out->temporary);
+    }
+  } else if (out->kind == OutputKind::kCreatedInPlace && out->failed) {
+    DeleteFileA(out->target);
+  }
+  forgetFiles(out);
+  return !out->failed;
+}
+
+void abandonOutputFile(OutputFile* out) {
+  CloseHandle(handleOf(out->file));
+  if (out->kind == OutputKind::kReplacement) {
+    if (handleOf(out->held) != INVALID_HANDLE_VALUE) {
+      CloseHandle(handleOf(out->held));
+    }
+    DeleteFileA(out->temporary);
+  } else if (out->kind == OutputKind::kCreatedInPlace) {
+    DeleteFileA(out->target);
+  }
+  forgetFiles(out);
 }
 
 long readTrackFile(TrackFile file, void* buffer, size_t size) {
