@@ -64,10 +64,10 @@ struct RunOutcome {
   bool finished = false;  // false: the run did not end in time and was killed
   int exitCode = -1;
   int signalNumber = 0;
-  bool attributesKept = false;  // terminal attributes after the run equal those before
+  bool attributesKept = false;      // terminal attributes after the run equal those before
   bool attributesBackSoon = false;  // they do within a moment after the run's end
-  int unreadBytes = -1;         // bytes left in the terminal's input after the run
-  std::string screen;           // everything the terminal showed
+  int unreadBytes = -1;             // bytes left in the terminal's input after the run
+  std::string screen;               // everything the terminal showed
 };
 
 struct PtyRun {
@@ -172,8 +172,7 @@ void writeText(int fd, const char* text) {
   }
   std::snprintf(line, sizeof line, "exit %d signal %d kept %d soon %d unread %d\n",
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                WIFSIGNALED(status) ? WTERMSIG(status) : 0, kept ? 1 : 0, backSoon ? 1 : 0,
-                unread);
+                WIFSIGNALED(status) ? WTERMSIG(status) : 0, kept ? 1 : 0, backSoon ? 1 : 0, unread);
   writeText(reportFd, line);
   _exit(0);
 }
@@ -322,9 +321,8 @@ RunOutcome finishRun(PtyRun* run) {
     int kept = 0;
     int soon = 0;
     outcome.finished =
-        std::sscanf(line.c_str(), "exit %d signal %d kept %d soon %d unread %d",
-                    &outcome.exitCode, &outcome.signalNumber, &kept, &soon,
-                    &outcome.unreadBytes) == 5;
+        std::sscanf(line.c_str(), "exit %d signal %d kept %d soon %d unread %d", &outcome.exitCode,
+                    &outcome.signalNumber, &kept, &soon, &outcome.unreadBytes) == 5;
     outcome.attributesKept = kept == 1;
     outcome.attributesBackSoon = soon == 1;
   }

@@ -233,15 +233,15 @@ TEST(TerminalKeyDecode, SkipsUnknownSequencesWhole) {
       "\x1b[1;5",                 // cut short inside the parameters
       "\x1b[[",                   // Linux console prefix cut short
       "\x1b[123456789012345678",  // no such key, however large
-      "\x1b]0;title\x07",          // OSC ended by BEL
-      "\x1b]11;?\x1b\\",           // OSC ended by ST
-      "\x1bP1$r0m\x1b\\",          // DCS
-      "\x1b_Gi=1;OK\x1b\\",        // APC
+      "\x1b]0;title\x07",         // OSC ended by BEL
+      "\x1b]11;?\x1b\\",          // OSC ended by ST
+      "\x1bP1$r0m\x1b\\",         // DCS
+      "\x1b_Gi=1;OK\x1b\\",       // APC
       "\x1b^private\x07",         // PM
       "\x1bXstart\x07",           // SOS
-      "\x1b]0;t\xc3\xa9\x07",      // a string holding UTF-8
+      "\x1b]0;t\xc3\xa9\x07",     // a string holding UTF-8
       "\x1b]0;cut short",         // a string whose end never came
-      "\x1b]0;t\x1b",              // cut short after ESC
+      "\x1b]0;t\x1b",             // cut short after ESC
   };
   for (const std::string& bytes : kUnknown) {
     SCOPED_TRACE(bytes.substr(1));
@@ -296,7 +296,7 @@ TEST(TerminalKeyDecode, AsksForMoreUntilTheKeyIsWhole) {
       {"\x1b[", kSequenceWaitMilliseconds},    {"\x1b[1;5", kSequenceWaitMilliseconds},
       {"\x1bO", kSequenceWaitMilliseconds},    {"\x1b\x1b[", kSequenceWaitMilliseconds},
       {"\x1b[M !", kSequenceWaitMilliseconds}, {"\xe2\x82", kSequenceWaitMilliseconds},
-      {"\x1b\xc3", kSequenceWaitMilliseconds},   {"\x1b]", kSequenceWaitMilliseconds},
+      {"\x1b\xc3", kSequenceWaitMilliseconds}, {"\x1b]", kSequenceWaitMilliseconds},
       {"\x1b]0;t", kSequenceWaitMilliseconds}, {"\x1b]0;t\x1b", kSequenceWaitMilliseconds},
   };
   for (const Case& c : kCases) {

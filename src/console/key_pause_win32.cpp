@@ -55,10 +55,10 @@ bool readKeyEvents(PauseKey* key) {
     }
     if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
-      *key = decideKeyEvent(ConsoleKeyEvent{
-          event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
-          static_cast<unsigned char>(event.uChar.AsciiChar),
-          static_cast<uint32_t>(event.dwControlKeyState)});
+      *key = decideKeyEvent(ConsoleKeyEvent{event.bKeyDown != FALSE, event.wVirtualKeyCode,
+                                            event.wVirtualScanCode,
+                                            static_cast<unsigned char>(event.uChar.AsciiChar),
+                                            static_cast<uint32_t>(event.dwControlKeyState)});
       if (key->status == KeyStatus::kKey) {
         return true;
       }

@@ -384,7 +384,7 @@ PauseKey decodeTerminalKey(const unsigned char* bytes, int count, bool inputIdle
   if (count > kMaxKeyBytes) {
     count = kMaxKeyBytes;
   }
-  PauseKey key = bytes[0] == kEsc    ? decodeEscape(bytes, count, inputIdle, eraseByte)
+  PauseKey key = bytes[0] == kEsc   ? decodeEscape(bytes, count, inputIdle, eraseByte)
                  : bytes[0] >= 0x80 ? decodeUtf8(bytes, count, 0, inputIdle)
                                     : characterKey(bytes[0], 0, eraseByte, 1);
   if (key.status == KeyStatus::kNeedMore && inputIdle) {
