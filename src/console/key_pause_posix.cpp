@@ -54,23 +54,6 @@ constexpr int kEndingSignals[] = {
 // and made raw again when the process continues in the foreground.
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// The real-time signals, which also end the process by default; none where there are none.
-#ifdef SIGRTMIN
-int firstRealTimeSignal() {
-  return SIGRTMIN;
-}
-int lastRealTimeSignal() {
-  return SIGRTMAX;
-}
-#else
-int firstRealTimeSignal() {
-  return 1;
-}
-int lastRealTimeSignal() {
-  return 0;
-}
-#endif
-
 // The actions found on entry, by signal number, and which of them were replaced.
 struct sigaction gPreviousActions[NSIG];
 bool gHandlerInstalled[NSIG];
@@ -171,10 +154,11 @@ void installSignalHandlers() {
   for (int signalNumber : kEndingSignals) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
-  for (int signalNumber = firstRealTimeSignal(); signalNumber <= lastRealTimeSignal();
-       ++signalNumber) {
+#ifdef SIGRTMIN  // the real-time signals, which also end the process by default
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
+#endif
   for (int signalNumber : kStoppingSignals) {
     installHandler(signalNumber, restoreTerminalAndStop);
   }
