@@ -291,9 +291,10 @@ int openTerminal() {
 pid_t gGuard = -1;
 int gGuardPipe = -1;  // the pipe's write end
 
-// Called with every catchable signal blocked, which the guard keeps: a signal sent to
-// the whole process group leaves it to its work. Without a pipe or a process to spare
-// the pause goes on unguarded.
+// Called with every catchable signal blocked, which the guard keeps (and so may set the
+// terminal from the background); in a process group of its own, no signal sent to this
+// process's group reaches it. Without a pipe or a process to spare the pause goes on
+// unguarded.
 void startGuard() {
   int ends[2];
   if (pipe(ends) != 0) {
@@ -301,6 +302,7 @@ void startGuard() {
   }
   gGuard = fork();
   if (gGuard == 0) {
+    setpgid(0, 0);
     close(ends[1]);
     char unused;
     while (read(ends[0], &unused, 1) < 0 && errno == EINTR) {
