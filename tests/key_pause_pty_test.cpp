@@ -64,9 +64,10 @@ struct RunOutcome {
   bool finished = false;  // false: the run did not end in time and was killed
   int exitCode = -1;
   int signalNumber = 0;
-  bool attributesKept = false;  // terminal attributes after the run equal those before
-  int unreadBytes = -1;         // bytes left in the terminal's input after the run
-  std::string screen;           // everything the terminal showed
+  bool attributesKept = false;      // terminal attributes after the run equal those before
+  bool attributesBackSoon = false;  // they do within a moment after the run's end
+  int unreadBytes = -1;             // bytes left in the terminal's input after the run
+  std::string screen;               // everything the terminal showed
 };
 
 struct PtyRun {
@@ -146,6 +147,12 @@ void writeText(int fd, const char* text) {
   struct termios after;
   tcgetattr(STDIN_FILENO, &after);
   const bool kept = sameAttributes(before, after);
+  bool backSoon = kept;  // put back by someone else than the run, soon after its end
+  for (int waited = 0; !backSoon && waited < 3000; waited += 10) {
+    usleep(10000);
+    tcgetattr(STDIN_FILENO, &after);
+    backSoon = sameAttributes(before, after);
+  }
 
   // Out of line mode, so that a partial line left by the run can be read and counted.
   struct termios counting = after;
@@ -163,9 +170,9 @@ void writeText(int fd, const char* text) {
     }
     unread += static_cast<int>(got);
   }
-  std::snprintf(line, sizeof line, "exit %d signal %d kept %d unread %d\n",
+  std::snprintf(line, sizeof line, "exit %d signal %d kept %d soon %d unread %d\n",
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                WIFSIGNALED(status) ? WTERMSIG(status) : 0, kept ? 1 : 0, unread);
+                WIFSIGNALED(status) ? WTERMSIG(status) : 0, kept ? 1 : 0, backSoon ? 1 : 0, unread);
   writeText(reportFd, line);
   _exit(0);
 }
@@ -293,6 +300,13 @@ bool waitForStop(pid_t pid) {
   return false;
 }
 
+// Whether the process is still running: neither ended nor waiting to be reaped.
+bool isRunning(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
 void typeKeys(const PtyRun& run, const std::string& keys) {
   ASSERT_EQ(write(run.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
@@ -305,10 +319,12 @@ RunOutcome finishRun(PtyRun* run) {
   const long long deadline = nowMilliseconds() + kTimeoutMilliseconds;
   if (readReportLine(run, &line, deadline)) {
     int kept = 0;
+    int soon = 0;
     outcome.finished =
-        std::sscanf(line.c_str(), "exit %d signal %d kept %d unread %d", &outcome.exitCode,
-                    &outcome.signalNumber, &kept, &outcome.unreadBytes) == 4;
+        std::sscanf(line.c_str(), "exit %d signal %d kept %d soon %d unread %d", &outcome.exitCode,
+                    &outcome.signalNumber, &kept, &soon, &outcome.unreadBytes) == 5;
     outcome.attributesKept = kept == 1;
+    outcome.attributesBackSoon = soon == 1;
   }
   if (!outcome.finished) {
     if (run->program > 0) {
@@ -402,9 +418,13 @@ TEST_F(KeyPauseTerminal, WaitsForTheTerminalWhateverTheStandardStreams) {
     const RunOutcome outcome = finishRun(&run);
     expectCleanEnd(outcome);
     if (c.outputToFile) {
+      // The prompt is shown on the terminal too, once; the file's bytes are the usual.
       const std::string written = readFile(workspace_.path + "/stdout.txt");
       EXPECT_EQ(written.substr(written.size() - std::strlen(kPrompt)), kPrompt);
-      EXPECT_EQ(outcome.screen, "q");
+      EXPECT_EQ(written.find(kPrompt), written.rfind(kPrompt));
+      EXPECT_EQ(written.find('q'), std::string::npos);
+      EXPECT_EQ(outcome.screen.find(kPrompt), outcome.screen.rfind(kPrompt));
+      EXPECT_EQ(afterLastPrompt(outcome.screen), "q");
     } else {
       EXPECT_EQ(afterLastPrompt(outcome.screen), "q");
     }
@@ -461,6 +481,55 @@ TEST_F(KeyPauseTerminal, SignalDuringThePauseRestoresTheTerminal) {
     ASSERT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.signalNumber, signalNumber);
     EXPECT_TRUE(outcome.attributesKept);
+  }
+}
+
+// An end no handler sees: SIGKILL, and 32 to 34, which the C library reserves (musl all
+// three, glibc 32 and 33) and whose default action ends the process. The terminal is
+// put back right after the end.
+TEST_F(KeyPauseTerminal, EndWithoutAHandlerStillRestoresTheTerminal) {
+  for (int signalNumber : {32, 33, 34, SIGKILL}) {
+    SCOPED_TRACE(signalNumber);
+    PtyRun run = startRun(workspace_, RunSetup{});
+    ASSERT_TRUE(readScreenUntil(&run, kPrompt));
+    ASSERT_TRUE(waitForRawMode(run));
+    ASSERT_GT(run.program, 0);
+    kill(run.program, signalNumber);
+    const RunOutcome outcome = finishRun(&run);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.signalNumber, signalNumber);
+    EXPECT_TRUE(outcome.attributesBackSoon);
+  }
+}
+
+// Control sequences and strings that are no key, however long, are read whole: the
+// wait goes on, none of their bytes reaches the shell, and the next key ends the wait.
+TEST_F(KeyPauseTerminal, LongSequencesAndStringsEndNoWait) {
+  std::string parameters;
+  for (int i = 0; i < 28; ++i) {
+    parameters += "1;";
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } kCases[] = {
+      {"60-byte CSI", "\x1b[" + parameters + "1A"},
+      {"OSC colour report ended by BEL", "\x1b]11;rgb:0000/0000/0000\x07"},
+      {"long OSC ended by ST", "\x1b]2;" + std::string(100, 't') + "\x1b\\"},
+      {"DCS reply", "\x1bP1$r0m\x1b\\"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run = startRun(workspace_, RunSetup{});
+    ASSERT_TRUE(readScreenUntil(&run, kPrompt));
+    ASSERT_TRUE(waitForRawMode(run));
+    typeKeys(run, c.bytes);
+    usleep(300000);
+    EXPECT_TRUE(isRunning(run.program)) << "the sequence ended the wait";
+    typeKeys(run, "k");
+    const RunOutcome outcome = finishRun(&run);
+    expectCleanEnd(outcome);
+    EXPECT_EQ(afterLastPrompt(outcome.screen), "k");
   }
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using trb2asc::decodeTerminalKey;
+using trb2asc::kDroppedByteIndex;
 using trb2asc::kEscapeWaitMilliseconds;
 using trb2asc::KeyStatus;
 using trb2asc::kMaxKeyBytes;
@@ -17,18 +19,32 @@ namespace {
 
 constexpr int kErase = 0x7F;  // the usual erase character of a Linux terminal
 
-// Feeds the bytes to the decoder one at a time, as the pause reads them, and reports the
-// first verdict that is not kNeedMore. If the bytes run out first, the input goes idle.
+// Feeds the bytes to the decoder one at a time, as the pause reads them (dropping the
+// byte at kDroppedByteIndex from a sequence too long to hold, as the pause does), and
+// reports the first verdict that is not kNeedMore, `consumed` counted in bytes of the
+// input. If the bytes run out first, the input goes idle.
 PauseKey decodeAll(const std::string& input, int eraseByte = kErase) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
-  const int size = static_cast<int>(input.size());
-  for (int count = 1; count <= size; ++count) {
-    const PauseKey key = decodeTerminalKey(bytes, count, false, eraseByte);
+  unsigned char buffer[kMaxKeyBytes];
+  int count = 0;
+  int dropped = 0;
+  PauseKey key;
+  for (const char byte : input) {
+    if (count == kMaxKeyBytes) {
+      std::memmove(buffer + kDroppedByteIndex, buffer + kDroppedByteIndex + 1,
+                   static_cast<size_t>(count - kDroppedByteIndex - 1));
+      --count;
+      ++dropped;
+    }
+    buffer[count++] = static_cast<unsigned char>(byte);
+    key = decodeTerminalKey(buffer, count, false, eraseByte);
     if (key.status != KeyStatus::kNeedMore) {
+      key.consumed += dropped;
       return key;
     }
   }
-  return decodeTerminalKey(bytes, size, true, eraseByte);
+  key = decodeTerminalKey(buffer, count, true, eraseByte);
+  key.consumed += dropped;
+  return key;
 }
 
 std::string echoOf(const PauseKey& key) {
@@ -170,6 +186,9 @@ const KeyCase kKeyCases[] = {
     {"alt esc", "\x1b\x1b", 0, 1, ""},
     {"alt bracket cut short", "\x1b[", 0, 26, ""},
     {"alt O cut short", "\x1bO", 0, 24, ""},
+    {"alt ] cut short", "\x1b]", 0, 27, ""},
+    {"alt shift p cut short", "\x1bP", 0, 25, ""},
+    {"alt underscore cut short", "\x1b_", 0, 130, ""},
     {"alt a CSI u", "\x1b[97;3u", 0, 30, ""},
     {"ctrl a CSI u", "\x1b[97;5u", 1, -1, ""},
     // Alt with a key that has no Alt form: the key itself.
@@ -214,6 +233,15 @@ TEST(TerminalKeyDecode, SkipsUnknownSequencesWhole) {
       "\x1b[1;5",                 // cut short inside the parameters
       "\x1b[[",                   // Linux console prefix cut short
       "\x1b[123456789012345678",  // no such key, however large
+      "\x1b]0;title\x07",         // OSC ended by BEL
+      "\x1b]11;?\x1b\\",          // OSC ended by ST
+      "\x1bP1$r0m\x1b\\",         // DCS
+      "\x1b_Gi=1;OK\x1b\\",       // APC
+      "\x1b^private\x07",         // PM
+      "\x1bXstart\x07",           // SOS
+      "\x1b]0;t\xc3\xa9\x07",     // a string holding UTF-8
+      "\x1b]0;cut short",         // a string whose end never came
+      "\x1b]0;t\x1b",             // cut short after ESC
   };
   for (const std::string& bytes : kUnknown) {
     SCOPED_TRACE(bytes.substr(1));
@@ -241,6 +269,8 @@ TEST(TerminalKeyDecode, LeavesTheByteThatStartsTheNextKey) {
       {"overlong lead continued", "\xe0\x80", KeyStatus::kKey, 1, 0xE0},
       {"surrogate", "\xed\xa0\x80", KeyStatus::kKey, 1, 0xED},
       {"alt esc then a key", "\x1b\x1bx", KeyStatus::kKey, 2, 0},
+      {"string then a key", "\x1b]0;t\x07q", KeyStatus::kSkip, 6, 0},
+      {"string ended by an escape that is no ST", "\x1b]0;t\x1b[A", KeyStatus::kSkip, 5, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +296,8 @@ TEST(TerminalKeyDecode, AsksForMoreUntilTheKeyIsWhole) {
       {"\x1b[", kSequenceWaitMilliseconds},    {"\x1b[1;5", kSequenceWaitMilliseconds},
       {"\x1bO", kSequenceWaitMilliseconds},    {"\x1b\x1b[", kSequenceWaitMilliseconds},
       {"\x1b[M !", kSequenceWaitMilliseconds}, {"\xe2\x82", kSequenceWaitMilliseconds},
-      {"\x1b\xc3", kSequenceWaitMilliseconds},
+      {"\x1b\xc3", kSequenceWaitMilliseconds}, {"\x1b]", kSequenceWaitMilliseconds},
+      {"\x1b]0;t", kSequenceWaitMilliseconds}, {"\x1b]0;t\x1b", kSequenceWaitMilliseconds},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.prefix.substr(1));
@@ -277,13 +308,31 @@ TEST(TerminalKeyDecode, AsksForMoreUntilTheKeyIsWhole) {
   }
 }
 
-TEST(TerminalKeyDecode, NeverAsksForMoreThanItsLimit) {
-  std::string longSequence = "\x1b[";
-  longSequence.append(static_cast<size_t>(kMaxKeyBytes), '1');
-  const auto* bytes = reinterpret_cast<const unsigned char*>(longSequence.data());
-  const PauseKey key = decodeTerminalKey(bytes, kMaxKeyBytes, false, kErase);
-  EXPECT_EQ(key.status, KeyStatus::kSkip);
-  EXPECT_EQ(key.consumed, kMaxKeyBytes);
+// However long a control sequence or string, it is read to its end and ends no wait; the
+// key after it is decoded as usual. Cut short, it is dropped whole after the same wait.
+TEST(TerminalKeyDecode, ReadsLongSequencesToTheirEnd) {
+  std::string parameters;
+  for (int i = 0; i < 28; ++i) {
+    parameters += "1;";
+  }
+  const std::string csi = "\x1b[" + parameters + "1A";  // 60 bytes
+  const std::string osc = "\x1b]2;" + std::string(200, 't') + "\x07";
+  const std::string dcs = "\x1bP" + std::string(100, 'd') + "\x1b\\";
+  const std::string cut = "\x1b[" + parameters;
+  for (const std::string& sequence : {csi, osc, dcs, cut}) {
+    SCOPED_TRACE(sequence.size());
+    const PauseKey key = decodeAll(sequence);
+    EXPECT_EQ(key.status, KeyStatus::kSkip);
+    EXPECT_EQ(key.consumed, static_cast<int>(sequence.size()));
+  }
+  const PauseKey next = decodeAll(csi.substr(0, csi.size() - 1) + "Aq");
+  EXPECT_EQ(next.consumed, static_cast<int>(csi.size()));  // the q is left for the next key
+
+  // With a full buffer and no end yet, it asks for more instead of giving up.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(csi.data());
+  const PauseKey full = decodeTerminalKey(bytes, kMaxKeyBytes, false, kErase);
+  EXPECT_EQ(full.status, KeyStatus::kNeedMore);
+  EXPECT_EQ(full.waitMilliseconds, kSequenceWaitMilliseconds);
 }
 
 // The terminal's erase character is Backspace, whichever byte it is; DEL always is.

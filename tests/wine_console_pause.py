@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Key-press pause of trb2asc.exe on a console: Wine gives a program started on a
 pseudo-terminal a real console, so keys typed there arrive as console key events.
-Checks that the pause waits for a key, echoes it, reads Ctrl-C as a key, and that a
-two-code key at the overflow pause makes the final pause return at once. (Wine binds
+Checks that the pause waits for a key, echoes it, reads Ctrl-C as a key, that a
+two-code key at the overflow pause makes the final pause return at once, and that with
+standard output in a file the prompt is shown on the console as well. (Wine binds
 its console to the terminal only while standard input is that terminal, so a
 redirected standard input cannot be shown here.)
 
@@ -21,13 +22,16 @@ WAIT_BEFORE_KEY = 1.5  # seconds the program must still be waiting before a key 
 RUN_LIMIT = 20.0
 
 
-def run_on_terminal(argv, cwd, keys):
-    """Runs argv on a new pseudo-terminal; sends each key once the prompt has stood
-    for WAIT_BEFORE_KEY seconds. Returns (output, exit status, keys sent, waited)."""
+def run_on_terminal(argv, cwd, keys, stdout_file=None):
+    """Runs argv on a new pseudo-terminal, standard output there or in stdout_file;
+    sends each key once the prompt has stood for WAIT_BEFORE_KEY seconds. Returns
+    (output, exit status, keys sent)."""
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(cwd)
         os.environ["TERM"] = "xterm"
+        if stdout_file:
+            os.dup2(os.open(stdout_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 1)
         os.execvp(argv[0], argv)
     output = b""
     sent = 0
@@ -72,22 +76,30 @@ def main():
     overflow.close()
 
     F11 = b"\x1b[23~"
-    # name, input file, keys, text the screen must show
+    # name, input file, keys, text the screen must show, standard output's file or None
     cases = [
-        ("letter is echoed", sample, [b"a"], [b"Press any keya"]),
-        ("Enter echoes a carriage return", sample, [b"\r"], [b"Press any key\r"]),
-        ("Ctrl-C is a key", sample, [b"\x03"], [b"400 Trackpoints"]),
+        ("letter is echoed", sample, [b"a"], [b"Press any keya"], None),
+        ("Enter echoes a carriage return", sample, [b"\r"], [b"Press any key\r"], None),
+        ("Ctrl-C is a key", sample, [b"\x03"], [b"400 Trackpoints"], None),
         ("two-code key at the overflow pause", overflow.name, [F11],
-         [b"memory buffer: 65535", b"1365 Trackpoints"]),
+         [b"memory buffer: 65535", b"1365 Trackpoints"], None),
+        ("prompt on the console with standard output in a file", sample, [b"a"],
+         [b"Press any keya"], "stdout.txt"),
     ]
     failures = 0
-    for name, track, keys, expected in cases:
+    for name, track, keys, expected, stdout_file in cases:
         work = tempfile.mkdtemp()
         try:
             shutil.copy(track, os.path.join(work, "ceTrackTail.trb"))
-            output, status, sent = run_on_terminal([wine_run, exe], work, keys)
+            output, status, sent = run_on_terminal([wine_run, exe], work, keys, stdout_file)
             text = screen_text(output)
             problems = []
+            if stdout_file:  # the file gets the usual bytes, the prompt once, no echo
+                written = open(os.path.join(work, stdout_file), "rb").read()
+                if not written.endswith(b" : 400 Trackpoints\r\n\r\nPress any key"):
+                    problems.append(f"standard output holds {written[-60:]!r}")
+                if b"Trackpoints" in text:
+                    problems.append("standard output's text reached the console")
             if sent != len(keys):
                 problems.append(f"ended after {sent} of {len(keys)} keys, without waiting")
             if not (os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0):

@@ -1,21 +1,12 @@
 #include "console/console_key_event.h"
 
-#include "console/two_code_keys.h"
-
-#include <stddef.h>
-
 namespace trb2asc {
 
 namespace {
 
 // The cursor and editing keys: the separate block (enhanced) and the keypad with Num
 // Lock off report the same virtual keys.
-struct CursorKey {
-  uint16_t virtualKey;
-  ExtendedKey key;
-};
-
-constexpr CursorKey kCursorKeys[] = {
+constexpr CodeEntry<ExtendedKey> kCursorKeys[] = {
     {kVirtualUp, ExtendedKey::kUp},         {kVirtualDown, ExtendedKey::kDown},
     {kVirtualRight, ExtendedKey::kRight},   {kVirtualLeft, ExtendedKey::kLeft},
     {kVirtualHome, ExtendedKey::kHome},     {kVirtualEnd, ExtendedKey::kEnd},
@@ -31,94 +22,68 @@ bool hasAltScanForm(uint16_t scanCode) {
          (scanCode >= 30 && scanCode <= 41) || (scanCode >= 43 && scanCode <= 53);
 }
 
-const CursorKey* findCursorKey(uint16_t virtualKey) {
-  for (const CursorKey& cursor : kCursorKeys) {
-    if (cursor.virtualKey == virtualKey) {
-      return &cursor;
-    }
-  }
-  return nullptr;
-}
-
-// A key press that ends the wait; the console shows the returned code's byte as it is.
-PauseKey endingKey(int result, int pending) {
-  PauseKey key = keyEndingWait(result, pending);
-  key.echo[0] = static_cast<unsigned char>(result);
-  key.echoLength = 1;
-  return key;
-}
-
-PauseKey twoCodes(int first, int second) {
-  return endingKey(first, second);
-}
-
-constexpr PauseKey kSkip{};
-
-// The two-code form of the key under `modifier`, or kSkip when it has none.
-PauseKey twoCodeForm(const ConsoleKeyEvent& event, KeyModifier modifier) {
+// The two-code form of the key with `held`, or a skip when it has none.
+PauseKey twoCodeForm(const ConsoleKeyEvent& event, Modifiers held) {
   const uint16_t key = event.virtualKey;
+  const uint16_t scan = event.scanCode;
   const bool enhanced = (event.controlState & kEnhancedKey) != 0;
+  // The deciding modifier: Alt over Ctrl over Shift.
+  const bool alt = (held & kAltHeld) != 0;
+  const bool ctrl = !alt && (held & kCtrlHeld) != 0;
+  const bool shift = !alt && !ctrl && (held & kShiftHeld) != 0;
+  ExtendedKey cursor = ExtendedKey::kUp;
 
   if (key >= kVirtualF1 && key <= kVirtualF12) {
-    const ExtendedKey function = functionKey(1 + (key - kVirtualF1));
-    return twoCodes(firstCodeOf(function, modifier, enhanced), secondCodeOf(function, modifier));
+    return extendedKey(functionKey(1 + (key - kVirtualF1)), held, enhanced);
   }
-  if (const CursorKey* cursor = findCursorKey(key)) {
-    if (modifier == KeyModifier::kAlt && !enhanced) {
-      return kSkip;  // Alt on the keypad composes character codes; it is not a key of its own
-    }
-    return twoCodes(firstCodeOf(cursor->key, modifier, enhanced),
-                    secondCodeOf(cursor->key, modifier));
+  if (lookUpCode(kCursorKeys, key, &cursor)) {
+    // Alt on the keypad composes character codes; it is not a key of its own.
+    return alt && !enhanced ? skipped(0) : extendedKey(cursor, held, enhanced);
   }
-  if (key == kVirtualTab && modifier == KeyModifier::kShift) {
-    return twoCodes(kFirstCodeZero, kShiftTabCode);
+  if (key == kVirtualTab && (shift || ctrl)) {
+    return endingKey(0, kFirstCodeZero, ctrl ? kCtrlTabCode : kShiftTabCode);
   }
-  if (key == kVirtualTab && modifier == KeyModifier::kCtrl) {
-    return twoCodes(kFirstCodeZero, kCtrlTabCode);
+  if (key == kVirtualDigit2 && ctrl) {
+    return endingKey(0, kFirstCodeZero, kCtrl2Code);
   }
-  if (key == kVirtualDigit2 && modifier == KeyModifier::kCtrl) {
-    return twoCodes(kFirstCodeZero, kCtrl2Code);
+  if (alt && scan == 28 && enhanced) {  // keypad Enter
+    return endingKey(0, kFirstCodeZero, 166);
   }
-  if (modifier == KeyModifier::kAlt) {
-    const uint16_t scan = event.scanCode;
-    if (scan == 28 && enhanced) {  // keypad Enter
-      return twoCodes(kFirstCodeZero, 166);
-    }
-    if (enhanced) {
-      return kSkip;
-    }
-    if (scan >= 2 && scan <= 13) {  // 1 to 0, minus, equals
-      return twoCodes(kFirstCodeZero, 118 + scan);
-    }
-    if (hasAltScanForm(scan)) {
-      return twoCodes(kFirstCodeZero, scan);
-    }
+  if (alt && !enhanced && scan >= 2 && scan <= 13) {  // 1 to 0, minus, equals
+    return endingKey(0, kFirstCodeZero, 118 + scan);
   }
-  return kSkip;
+  if (alt && !enhanced && hasAltScanForm(scan)) {
+    return endingKey(0, kFirstCodeZero, scan);
+  }
+  return skipped(0);
 }
 
 }  // namespace
 
 PauseKey decideKeyEvent(const ConsoleKeyEvent& event) {
   if (!event.keyDown) {
-    return kSkip;
+    return skipped(0);
   }
-  const bool alt = (event.controlState & (kLeftAltPressed | kRightAltPressed)) != 0;
-  const bool ctrl = (event.controlState & (kLeftCtrlPressed | kRightCtrlPressed)) != 0;
-  const bool shift = (event.controlState & kShiftPressed) != 0;
-  if (alt && ctrl && event.character != 0) {
-    return endingKey(event.character, -1);  // AltGr: a character of the layout
+  const uint32_t state = event.controlState;
+  const Modifiers held = ((state & (kLeftAltPressed | kRightAltPressed)) != 0 ? kAltHeld : 0) |
+                         ((state & (kLeftCtrlPressed | kRightCtrlPressed)) != 0 ? kCtrlHeld : 0) |
+                         ((state & kShiftPressed) != 0 ? kShiftHeld : 0);
+  PauseKey key;
+  if ((held & kAltHeld) != 0 && (held & kCtrlHeld) != 0 && event.character != 0) {
+    key = endingKey(0, event.character);  // AltGr: a character of the layout
+  } else {
+    // The two-code form wins even when the console attaches a character (Alt+A may carry
+    // 'a', Shift+Tab a tab), so that those keys keep their extended codes.
+    key = twoCodeForm(event, held);
+    if (key.status != KeyStatus::kKey && event.character != 0) {
+      key = endingKey(0, event.character);
+    }
   }
-  // The two-code form wins even when the console attaches a character (Alt+A may carry
-  // 'a', Shift+Tab a tab), so that those keys keep their extended codes.
-  const PauseKey twoCode = twoCodeForm(event, decidingModifier(shift, ctrl, alt));
-  if (twoCode.status == KeyStatus::kKey) {
-    return twoCode;
+  if (key.status == KeyStatus::kKey) {  // the console shows the returned code's byte as it is
+    key.echo[0] = static_cast<unsigned char>(key.resultCode);
+    key.echoLength = 1;
   }
-  if (event.character != 0) {
-    return endingKey(event.character, -1);
-  }
-  return kSkip;
+  return key;
 }
 
 }  // namespace trb2asc

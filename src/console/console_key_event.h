@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "console/pause_key.h"
+#include "console/key_code.h"
 
 namespace trb2asc {
 

@@ -1,9 +1,8 @@
-// The steps of the key pause that every platform shares; the platform files only read
-// the key and echo it.
+// The part of the key pause that every platform shares: the second code of a two-code
+// key, kept for the next pause.
 #include "console/key_pause.h"
 
 #include "console/key_pause_platform.h"
-#include "console/pause_key.h"
 
 namespace trb2asc {
 
@@ -20,18 +19,10 @@ int waitForKey() {
     gPendingCode = -1;
     return pending;  // no wait and no echo
   }
-  if (!openKeyInput() || !saveInputMode()) {
-    return -1;
-  }
-  // Input typed before the call is not discarded: it is read first.
   PauseKey key;
-  const bool gotKey = setSingleKeyMode() && readPauseKey(&key);
-  restoreInputMode();  // on every path once the mode was saved
-
-  if (!gotKey) {
+  if (!readKeyAtTerminal(&key)) {
     return -1;
   }
-  echoKey(key);
   gPendingCode = key.pendingCode;
   return key.resultCode;
 }

@@ -1,14 +1,17 @@
-// The key pause's reading and echo on a POSIX terminal: /dev/tty in raw mode, one key
-// decoded from the bytes the terminal sends, the echo written back to /dev/tty.
+// The key pause on a POSIX terminal: /dev/tty in raw mode, one key decoded from the bytes
+// it sends, the echo written back to it. Signal handlers put the terminal back before a
+// signal ends or stops the program; a guard process does it after an end they cannot see.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <errno.h>
 #include <string.h>
 
+#include "console/key_pause.h"
 #include "console/key_pause_platform.h"
 #include "console/terminal_key_decode.h"
 #include "system/write_all.h"
@@ -51,23 +54,6 @@ constexpr int kEndingSignals[] = {
 // and made raw again when the process continues in the foreground.
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// The real-time signals, which also end the process by default; none where there are none.
-#ifdef SIGRTMIN
-int firstRealTimeSignal() {
-  return SIGRTMIN;
-}
-int lastRealTimeSignal() {
-  return SIGRTMAX;
-}
-#else
-int firstRealTimeSignal() {
-  return 1;
-}
-int lastRealTimeSignal() {
-  return 0;
-}
-#endif
-
 // The actions found on entry, by signal number, and which of them were replaced.
 struct sigaction gPreviousActions[NSIG];
 bool gHandlerInstalled[NSIG];
@@ -80,17 +66,6 @@ int gLeftoverCount = 0;
 // them (a compiler barrier; the handler runs on this same thread).
 inline void signalFence() {
   __atomic_signal_fence(__ATOMIC_SEQ_CST);
-}
-
-int openTerminal() {
-  if (gTerminal == kNotOpenedYet) {
-    int fd;
-    do {
-      fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    gTerminal = fd < 0 ? -1 : fd;
-  }
-  return gTerminal;
 }
 
 // Only async-signal-safe calls from here to restoreSignalHandlers: the handlers use them.
@@ -179,10 +154,11 @@ void installSignalHandlers() {
   for (int signalNumber : kEndingSignals) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
-  for (int signalNumber = firstRealTimeSignal(); signalNumber <= lastRealTimeSignal();
-       ++signalNumber) {
+#ifdef SIGRTMIN  // the real-time signals, which also end the process by default
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
+#endif
   for (int signalNumber : kStoppingSignals) {
     installHandler(signalNumber, restoreTerminalAndStop);
   }
@@ -268,6 +244,11 @@ bool readKey(int fd, int eraseByte, PauseKey* key) {
     bool idle = false;
     PauseKey decoded = decodeTerminalKey(bytes, count, idle, eraseByte);
     while (decoded.status == KeyStatus::kNeedMore) {
+      if (count == kMaxKeyBytes) {  // a sequence too long to hold: keep its start and end
+        memmove(bytes + kDroppedByteIndex, bytes + kDroppedByteIndex + 1,
+                static_cast<size_t>(count - kDroppedByteIndex - 1));
+        --count;
+      }
       const int got = readByte(fd, &bytes[count], decoded.waitMilliseconds);
       if (got < 0) {
         return false;
@@ -290,50 +271,110 @@ bool readKey(int fd, int eraseByte, PauseKey* key) {
   }
 }
 
-}  // namespace
-
-bool openKeyInput() {
-  return openTerminal() >= 0;
+int openTerminal() {
+  if (gTerminal == kNotOpenedYet) {
+    int fd;
+    do {
+      fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    gTerminal = fd < 0 ? -1 : fd;
+  }
+  return gTerminal;
 }
 
-bool saveInputMode() {
+// An end that no handler sees (SIGKILL; 32 to 34, which the C library keeps for itself
+// and refuses handlers for, though their default action ends the process) would leave
+// the terminal raw. The guard, a child process, waits on a pipe that only this process
+// can write to: the pipe closes when this process ends, and then the guard puts the
+// terminal back if it is still in the pause's raw mode (a shell may have set its own
+// already). At the pause's end this process kills the guard before it can notice.
+pid_t gGuard = -1;
+int gGuardPipe = -1;  // the pipe's write end
+
+// Called with every catchable signal blocked, which the guard keeps (and so may set the
+// terminal from the background); in a process group of its own, no signal sent to this
+// process's group reaches it. Without a pipe or a process to spare the pause goes on
+// unguarded.
+void startGuard() {
+  int ends[2];
+  if (pipe(ends) != 0) {
+    return;
+  }
+  gGuard = fork();
+  if (gGuard == 0) {
+    setpgid(0, 0);
+    close(ends[1]);
+    char unused;
+    while (read(ends[0], &unused, 1) < 0 && errno == EINTR) {
+    }
+    struct termios now;
+    if (tcgetattr(gTerminal, &now) == 0 && now.c_lflag == gRawAttributes.c_lflag &&
+        now.c_iflag == gRawAttributes.c_iflag) {
+      tcsetattr(gTerminal, TCSANOW, &gSavedAttributes);
+    }
+    _exit(0);
+  }
+  close(ends[0]);
+  gGuardPipe = ends[1];
+}
+
+void stopGuard() {
+  if (gGuard > 0) {
+    kill(gGuard, SIGKILL);  // still our unreaped child: the number cannot be another's
+    while (waitpid(gGuard, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (gGuardPipe >= 0) {
+    close(gGuardPipe);
+  }
+  gGuard = -1;
+  gGuardPipe = -1;
+}
+
+// Standard output elsewhere (a file, a pipe, another terminal): the callers' prompt went
+// there, so it is shown on the terminal too. Only our controlling terminal, the one the
+// pause reads, has our session.
+void showPromptIfOutputIsElsewhere(int terminal) {
+  if (tcgetsid(STDOUT_FILENO) != getsid(0)) {
+    static_cast<void>(writeAll(terminal, kPromptOnTerminal, sizeof kPromptOnTerminal - 1));
+  }
+}
+
+}  // namespace
+
+bool readKeyAtTerminal(PauseKey* key) {
+  const int terminal = openTerminal();
   struct termios saved;
-  if (tcgetattr(gTerminal, &saved) != 0) {
+  if (terminal < 0 || tcgetattr(terminal, &saved) != 0) {
     return false;
   }
-  // The handlers must see the attributes before they can see the flags.
+  // The handlers and the guard must see the attributes before they can see the flags.
   gSavedAttributes = saved;
   gRawAttributes = rawAttributes(saved);
   signalFence();
-  return true;
-}
+  showPromptIfOutputIsElsewhere(terminal);
 
-// TCSANOW without a flush: a key typed before the prompt is read first. The handlers
-// go in with the raw mode, every signal held back meanwhile.
-bool setSingleKeyMode() {
-  const sigset_t mask = blockSignals();
+  // TCSANOW without a flush: a key typed before the prompt is read first. The handlers
+  // and the guard go in with the raw mode, every signal held back meanwhile.
+  sigset_t mask = blockSignals();
   installSignalHandlers();
+  startGuard();
   gInPause = 1;
   makeRawIfForeground();
   unblockSignals(mask);
-  return true;
-}
 
-bool readPauseKey(PauseKey* key) {
-  return readKey(gTerminal, eraseByteOf(gSavedAttributes), key);
-}
+  const bool gotKey = readKey(terminal, eraseByteOf(saved), key);
 
-void restoreInputMode() {
-  const sigset_t mask = blockSignals();
+  mask = blockSignals();
   gInPause = 0;
   restoreTerminal();
+  stopGuard();
   restoreSignalHandlers();  // a signal held back meanwhile now takes its own action
   unblockSignals(mask);
-}
-
-void echoKey(const PauseKey& key) {
-  // A terminal that cannot be written only loses the echo.
-  static_cast<void>(writeAll(gTerminal, key.echo, static_cast<size_t>(key.echoLength)));
+  if (gotKey) {  // a terminal that cannot be written only loses the echo
+    static_cast<void>(writeAll(terminal, key->echo, static_cast<size_t>(key->echoLength)));
+  }
+  return gotKey;
 }
 
 }  // namespace trb2asc

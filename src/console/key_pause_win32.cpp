@@ -1,8 +1,9 @@
-// The key pause's reading and echo on the Windows console: key records from CONIN$ in
-// mode 0, the echo written to CONOUT$.
+// The key pause on the Windows console: key records from CONIN$ in mode 0, the echo
+// written to CONOUT$.
 #include <windows.h>
 
 #include "console/console_key_event.h"
+#include "console/key_pause.h"
 #include "console/key_pause_platform.h"
 
 namespace trb2asc {
@@ -31,69 +32,66 @@ struct Console {
 
 Console gConsole = {false, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 
-DWORD gSavedMode = 0;
-
 HANDLE openConsoleDevice(const char* name) {
   return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-ConsoleKeyEvent keyEventOf(const KEY_EVENT_RECORD& key) {
-  return ConsoleKeyEvent{key.bKeyDown != FALSE, key.wVirtualKeyCode, key.wVirtualScanCode,
-                         static_cast<unsigned char>(key.uChar.AsciiChar),
-                         static_cast<uint32_t>(key.dwControlKeyState)};
-}
-
-}  // namespace
-
-bool openKeyInput() {
-  if (!gConsole.tried) {
-    gConsole.tried = true;
-    gConsole.input = openConsoleDevice("CONIN$");
-    gConsole.output = openConsoleDevice("CONOUT$");
+// Writes to the console screen; a screen that cannot be written only loses the text.
+void showOnConsole(const void* bytes, int length) {
+  DWORD written = 0;
+  if (gConsole.output != INVALID_HANDLE_VALUE) {
+    WriteConsoleA(gConsole.output, bytes, static_cast<DWORD>(length), &written, nullptr);
   }
-  return gConsole.input != INVALID_HANDLE_VALUE;
 }
 
-bool saveInputMode() {
-  return GetConsoleMode(gConsole.input, &gSavedMode) != FALSE;  // false: not a console after all
-}
-
-// Mode 0: single keys, no console echo, Ctrl-C read as a key rather than a break. A
-// console that refuses it is read in the mode it has.
-bool setSingleKeyMode() {
-  SetConsoleMode(gConsole.input, 0);
-  return true;
-}
-
-// Reads records until a key press ends the wait.
-bool readPauseKey(PauseKey* key) {
+// Reads records until a key press ends the wait. Returns false when a read failed.
+bool readKeyEvents(PauseKey* key) {
   for (;;) {
     INPUT_RECORD record;
     DWORD count = 0;
     if (!ReadConsoleInputA(gConsole.input, &record, 1, &count) || count != 1) {
       return false;
     }
-    if (record.EventType != KEY_EVENT) {
-      continue;
-    }
-    *key = decideKeyEvent(keyEventOf(record.Event.KeyEvent));
-    if (key->status == KeyStatus::kKey) {
-      return true;
+    if (record.EventType == KEY_EVENT) {
+      const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+      *key = decideKeyEvent(ConsoleKeyEvent{event.bKeyDown != FALSE, event.wVirtualKeyCode,
+                                            event.wVirtualScanCode,
+                                            static_cast<unsigned char>(event.uChar.AsciiChar),
+                                            static_cast<uint32_t>(event.dwControlKeyState)});
+      if (key->status == KeyStatus::kKey) {
+        return true;
+      }
     }
   }
 }
 
-void restoreInputMode() {
-  SetConsoleMode(gConsole.input, gSavedMode);
-}
+}  // namespace
 
-void echoKey(const PauseKey& key) {
-  if (gConsole.output != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    // A lost echo loses nothing else.
-    WriteConsoleA(gConsole.output, key.echo, static_cast<DWORD>(key.echoLength), &written, nullptr);
+bool readKeyAtTerminal(PauseKey* key) {
+  if (!gConsole.tried) {
+    gConsole.tried = true;
+    gConsole.input = openConsoleDevice("CONIN$");
+    gConsole.output = openConsoleDevice("CONOUT$");
   }
+  DWORD savedMode = 0;
+  if (gConsole.input == INVALID_HANDLE_VALUE || !GetConsoleMode(gConsole.input, &savedMode)) {
+    return false;  // no console, or not a console after all
+  }
+  // Standard output elsewhere (a file, a pipe): the callers' prompt went there.
+  DWORD outputMode = 0;
+  if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &outputMode)) {
+    showOnConsole(kPromptOnTerminal, sizeof kPromptOnTerminal - 1);
+  }
+  // Mode 0: single keys, no console echo, Ctrl-C read as a key rather than a break. A
+  // console that refuses it is read in the mode it has.
+  SetConsoleMode(gConsole.input, 0);
+  const bool gotKey = readKeyEvents(key);
+  SetConsoleMode(gConsole.input, savedMode);
+  if (gotKey) {
+    showOnConsole(key->echo, key->echoLength);
+  }
+  return gotKey;
 }
 
 }  // namespace trb2asc

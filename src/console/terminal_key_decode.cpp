@@ -1,86 +1,67 @@
 #include "console/terminal_key_decode.h"
 
-#include "console/two_code_keys.h"
+#include <string.h>
 
 namespace trb2asc {
 
 namespace {
 
 constexpr unsigned char kEsc = 0x1B;
-
-struct Modifiers {
-  bool shift;
-  bool ctrl;
-  bool alt;
-};
+constexpr unsigned char kBel = 0x07;
 
 // Scan codes of the letters a to z, the second code of Alt+letter.
 constexpr unsigned char kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Alt+punctuation, by the character the key gives with and without Shift (US layout).
-struct AltPunctuation {
-  char character;
-  unsigned char code;
-};
-
-constexpr AltPunctuation kAltPunctuation[] = {
+constexpr CodeEntry<int> kAltPunctuation[] = {
     {'!', 120}, {'@', 121}, {'#', 122}, {'$', 123}, {'%', 124}, {'^', 125}, {'&', 126}, {'*', 127},
     {'(', 128}, {')', 129}, {'-', 130}, {'_', 130}, {'=', 131}, {'+', 131}, {'[', 26},  {'{', 26},
     {']', 27},  {'}', 27},  {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},  {'`', 41},  {'~', 41},
     {'\\', 43}, {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},  {'/', 53},  {'?', 53},
 };
 
-PauseKey needMore(int waitMilliseconds) {
-  PauseKey key;
-  key.status = KeyStatus::kNeedMore;
-  key.waitMilliseconds = waitMilliseconds;
-  return key;
-}
+// The final bytes of the cursor keys and F1 to F4, after ESC [ (with or without
+// parameters) or ESC O.
+constexpr CodeEntry<ExtendedKey> kCursorFinals[] = {
+    {'A', ExtendedKey::kUp},   {'B', ExtendedKey::kDown}, {'C', ExtendedKey::kRight},
+    {'D', ExtendedKey::kLeft}, {'H', ExtendedKey::kHome}, {'F', ExtendedKey::kEnd},
+    {'P', ExtendedKey::kF1},   {'Q', ExtendedKey::kF2},   {'R', ExtendedKey::kF3},
+    {'S', ExtendedKey::kF4},
+};
 
-PauseKey skip(int consumed) {
-  PauseKey key;
-  key.status = KeyStatus::kSkip;
-  key.consumed = consumed;
-  return key;
-}
+// The numbers of "ESC [ n ~": VT editing keys (rxvt's Home and End as 7 and 8) and
+// function keys (the gaps at 16 and 22 are no keys).
+constexpr CodeEntry<ExtendedKey> kTildeKeys[] = {
+    {1, ExtendedKey::kHome}, {2, ExtendedKey::kInsert}, {3, ExtendedKey::kDelete},
+    {4, ExtendedKey::kEnd},  {5, ExtendedKey::kPageUp}, {6, ExtendedKey::kPageDown},
+    {7, ExtendedKey::kHome}, {8, ExtendedKey::kEnd},    {11, ExtendedKey::kF1},
+    {12, ExtendedKey::kF2},  {13, ExtendedKey::kF3},    {14, ExtendedKey::kF4},
+    {15, ExtendedKey::kF5},  {17, ExtendedKey::kF6},    {18, ExtendedKey::kF7},
+    {19, ExtendedKey::kF8},  {20, ExtendedKey::kF9},    {21, ExtendedKey::kF10},
+    {23, ExtendedKey::kF11}, {24, ExtendedKey::kF12},
+};
 
-PauseKey twoCodeKey(int consumed, int first, int second) {
-  PauseKey key = keyEndingWait(first, second);
-  key.consumed = consumed;
-  return key;
-}
-
-// A one-code key; its echo, if any, is set by the caller.
-PauseKey oneCodeKey(int consumed, int code) {
-  return twoCodeKey(consumed, code, -1);
-}
-
-PauseKey echoedKey(int consumed, int code, unsigned char shown) {
-  PauseKey key = oneCodeKey(consumed, code);
-  key.echo[0] = shown;
-  key.echoLength = 1;
-  return key;
-}
-
-PauseKey withPrefix(PauseKey key, int prefixBytes) {
-  if (key.status != KeyStatus::kNeedMore) {
-    key.consumed += prefixBytes;
-  }
-  return key;
-}
+// Keypad keys in application mode, sent as ESC O and a letter: the character each key
+// gives with Num Lock on.
+constexpr CodeEntry<int> kApplicationKeypad[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},  {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'M', '\r'}, {'X', '='},
+    {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},  {'o', '/'},
+};
 
 // xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4 + Meta 8 (Meta taken as Alt).
 Modifiers modifiersFromParameter(int parameter) {
-  const int bits = parameter > 1 ? parameter - 1 : 0;
-  return Modifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
+  const Modifiers bits = parameter > 1 ? static_cast<Modifiers>(parameter - 1) : 0;
+  return (bits & (kShiftHeld | kAltHeld | kCtrlHeld)) | ((bits & 8) != 0 ? kAltHeld : 0);
 }
 
 // A terminal sends the same bytes for the keypad's cursor keys as for the separate
 // block, so they are taken as the separate block.
 PauseKey specialKey(ExtendedKey which, Modifiers held, int consumed) {
-  const KeyModifier modifier = decidingModifier(held.shift, held.ctrl, held.alt);
-  return twoCodeKey(consumed, firstCodeOf(which, modifier, true), secondCodeOf(which, modifier));
+  PauseKey key = extendedKey(which, held, true);
+  key.consumed = consumed;
+  return key;
 }
 
 bool isEraseCode(int code, int eraseByte) {
@@ -90,6 +71,7 @@ bool isEraseCode(int code, int eraseByte) {
 
 // Second code of Alt with this character, or -1 when that combination has no two-code form.
 int altCode(int code, int eraseByte) {
+  int punctuation = -1;
   if (code >= 'a' && code <= 'z') {
     return kLetterScanCodes[code - 'a'];
   }
@@ -111,12 +93,8 @@ int altCode(int code, int eraseByte) {
   if (isEraseCode(code, eraseByte)) {
     return 14;
   }
-  for (const AltPunctuation& entry : kAltPunctuation) {
-    if (code == static_cast<unsigned char>(entry.character)) {
-      return entry.code;
-    }
-  }
-  return -1;
+  lookUpCode(kAltPunctuation, code, &punctuation);
+  return punctuation;
 }
 
 // UTF-8 encoding of a Unicode scalar; 0 for a value that is none or that a terminal
@@ -146,67 +124,57 @@ int encodeUtf8(long code, unsigned char* out) {
 // A key that carries a character (an ASCII byte, or a Unicode scalar from an extended
 // keyboard report), with the modifiers the terminal reported beside it.
 PauseKey characterKey(long code, Modifiers held, int eraseByte, int consumed) {
-  if (held.alt && code < 0x80) {
+  if ((held & kAltHeld) != 0 && code < 0x80) {
     const int second = altCode(static_cast<int>(code), eraseByte);
     if (second >= 0) {
-      return twoCodeKey(consumed, kFirstCodeZero, second);
+      return endingKey(consumed, kFirstCodeZero, second);
     }
     // Alt with a key that has no Alt form: the key as if Alt were not held.
   }
-  if (code == '\t' && held.ctrl) {
-    return twoCodeKey(consumed, kFirstCodeZero, kCtrlTabCode);
+  const bool ctrl = (held & kCtrlHeld) != 0;
+  if (code == '\t' && (ctrl || (held & kShiftHeld) != 0)) {
+    return endingKey(consumed, kFirstCodeZero, ctrl ? kCtrlTabCode : kShiftTabCode);
   }
-  if (code == '\t' && held.shift) {
-    return twoCodeKey(consumed, kFirstCodeZero, kShiftTabCode);
-  }
-  if (held.ctrl && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
+  if (ctrl && ((code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'))) {
     code &= 0x1F;
   }
-  if (held.ctrl && (code == '2' || code == '@' || code == ' ')) {
+  if (ctrl && (code == '2' || code == '@' || code == ' ')) {
     code = 0;
   }
   if (code == 0) {
-    return twoCodeKey(consumed, kFirstCodeZero, kCtrl2Code);
+    return endingKey(consumed, kFirstCodeZero, kCtrl2Code);
   }
   if (isEraseCode(static_cast<int>(code), eraseByte)) {
-    return echoedKey(consumed, 0x08, 0x08);
+    return endingKey(consumed, 0x08, -1, 0x08);
   }
-  if (code == '\r' || code == '\t') {
-    return echoedKey(consumed, static_cast<int>(code), static_cast<unsigned char>(code));
-  }
-  if (code < 0x20 || code == 0x7F) {
-    return oneCodeKey(consumed, static_cast<int>(code));  // control codes are not shown
-  }
-  if (code < 0x7F) {
-    return echoedKey(consumed, static_cast<int>(code), static_cast<unsigned char>(code));
+  if (code < 0x80) {  // DEL, 0x7F, is always the erase key above
+    const bool shown = code >= 0x20 || code == '\r' || code == '\t';  // no other control
+    return endingKey(consumed, static_cast<int>(code), -1, shown ? static_cast<int>(code) : -1);
   }
   if (code >= 0xE000 && code <= 0xF8FF) {
-    return skip(consumed);  // private-use codes: keys without a character (kitty)
+    return skipped(consumed);  // private-use codes: keys without a character (kitty)
   }
-  PauseKey key = oneCodeKey(consumed, 0);
+  PauseKey key = endingKey(consumed, 0);
   key.echoLength = encodeUtf8(code, key.echo);
   if (key.echoLength == 0) {
-    return skip(consumed);
+    return skipped(consumed);
   }
   key.resultCode = key.echo[0];
   return key;
 }
 
-// A character of several bytes: the result is its first byte and it is shown whole. A
-// lead byte that starts no character, or a character cut short, is the key of its bytes
-// read so far, not shown.
-PauseKey decodeUtf8(const unsigned char* bytes, int count, bool inputIdle) {
-  const unsigned char lead = bytes[0];
+// The character of several bytes at bytes[start]: the result is its first byte and it
+// is shown whole. A lead byte that starts no character, or a character cut short, is
+// the key of its bytes read so far, not shown.
+PauseKey decodeUtf8(const unsigned char* bytes, int count, int start, bool inputIdle) {
+  const unsigned char lead = bytes[start];
   const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
                      : lead >= 0xE0 && lead <= 0xEF ? 3
                      : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                     : 1;
-  if (length == 1) {
-    return oneCodeKey(1, lead);
-  }
   for (int i = 1; i < length; ++i) {
-    if (i >= count) {
-      return inputIdle ? oneCodeKey(i, lead) : needMore(kSequenceWaitMilliseconds);
+    if (start + i >= count) {
+      return inputIdle ? endingKey(start + i, lead) : needMore(kSequenceWaitMilliseconds);
     }
     int low = 0x80;
     int high = 0xBF;
@@ -214,16 +182,14 @@ PauseKey decodeUtf8(const unsigned char* bytes, int count, bool inputIdle) {
       low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : low;
       high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : high;
     }
-    if (bytes[i] < low || bytes[i] > high) {
-      return oneCodeKey(i, lead);
+    if (bytes[start + i] < low || bytes[start + i] > high) {
+      return endingKey(start + i, lead);
     }
   }
-  PauseKey key = oneCodeKey(length, lead);
-  const bool c1Control = lead == 0xC2 && bytes[1] < 0xA0;
-  if (!c1Control) {
-    for (int i = 0; i < length; ++i) {
-      key.echo[i] = bytes[i];
-    }
+  PauseKey key = endingKey(start + length, lead);
+  const bool c1Control = lead == 0xC2 && bytes[start + 1] < 0xA0;
+  if (length > 1 && !c1Control) {
+    memcpy(key.echo, bytes + start, static_cast<size_t>(length));
     key.echoLength = length;
   }
   return key;
@@ -286,228 +252,127 @@ int parameterAt(const SequenceParameters& p, int index) {
   return index < p.count && index < 4 ? p.values[index] : -1;
 }
 
-// The final bytes of the cursor keys and F1 to F4, after ESC [ (with or without
-// parameters) or ESC O.
-struct FinalKey {
-  unsigned char final;
-  ExtendedKey key;
-};
-
-constexpr FinalKey kCursorFinals[] = {
-    {'A', ExtendedKey::kUp},   {'B', ExtendedKey::kDown}, {'C', ExtendedKey::kRight},
-    {'D', ExtendedKey::kLeft}, {'H', ExtendedKey::kHome}, {'F', ExtendedKey::kEnd},
-    {'P', ExtendedKey::kF1},   {'Q', ExtendedKey::kF2},   {'R', ExtendedKey::kF3},
-    {'S', ExtendedKey::kF4},
-};
-
-// The numbers of "ESC [ n ~": VT editing keys (rxvt's Home and End as 7 and 8) and
-// function keys (the gaps at 16 and 22 are no keys).
-struct NumberedKey {
-  int number;
-  ExtendedKey key;
-};
-
-constexpr NumberedKey kTildeKeys[] = {
-    {1, ExtendedKey::kHome}, {2, ExtendedKey::kInsert}, {3, ExtendedKey::kDelete},
-    {4, ExtendedKey::kEnd},  {5, ExtendedKey::kPageUp}, {6, ExtendedKey::kPageDown},
-    {7, ExtendedKey::kHome}, {8, ExtendedKey::kEnd},    {11, ExtendedKey::kF1},
-    {12, ExtendedKey::kF2},  {13, ExtendedKey::kF3},    {14, ExtendedKey::kF4},
-    {15, ExtendedKey::kF5},  {17, ExtendedKey::kF6},    {18, ExtendedKey::kF7},
-    {19, ExtendedKey::kF8},  {20, ExtendedKey::kF9},    {21, ExtendedKey::kF10},
-    {23, ExtendedKey::kF11}, {24, ExtendedKey::kF12},
-};
-
-bool cursorFinalKey(unsigned char final, ExtendedKey* which) {
-  for (const FinalKey& entry : kCursorFinals) {
-    if (entry.final == final) {
-      *which = entry.key;
-      return true;
-    }
-  }
-  return false;
-}
-
-bool tildeKey(int number, ExtendedKey* which) {
-  for (const NumberedKey& entry : kTildeKeys) {
-    if (entry.number == number) {
-      *which = entry.key;
-      return true;
-    }
-  }
-  return false;
-}
-
-// rxvt's modified arrows end in 'a' to 'd' (Up, Down, Right, Left).
-ExtendedKey rxvtArrow(unsigned char final) {
-  constexpr ExtendedKey kArrows[] = {ExtendedKey::kUp, ExtendedKey::kDown, ExtendedKey::kRight,
-                                     ExtendedKey::kLeft};
-  return kArrows[final - 'a'];
-}
-
-Modifiers withAlt(Modifiers held, bool alt) {
-  held.alt = held.alt || alt;
-  return held;
-}
-
-PauseKey resolveCsi(unsigned char final, const SequenceParameters& p, bool altPrefix, int eraseByte,
-                    int consumed) {
-  const Modifiers held = withAlt(modifiersFromParameter(parameterAt(p, 1)), altPrefix);
+// The key of a whole control sequence: introducer '[' (CSI) or 'O' (SS3), its final
+// byte and parameters, with `prefix` held (Alt for an ESC before the sequence).
+PauseKey resolveSequence(unsigned char introducer, unsigned char final, const SequenceParameters& p,
+                         Modifiers prefix, int eraseByte, int consumed) {
+  const bool csi = introducer == '[';
+  // Older xterms put the SS3 modifier alone (ESC O 5 A), newer ones after a 1 (ESC O 1;5A).
+  const int parameter = !csi && p.count < 2 ? parameterAt(p, 0) : parameterAt(p, 1);
+  const Modifiers held = modifiersFromParameter(parameter) | prefix;
   ExtendedKey which = ExtendedKey::kUp;
-  if (cursorFinalKey(final, &which)) {
+  if (lookUpCode(kCursorFinals, final, &which)) {
     return specialKey(which, held, consumed);
   }
-  if (final >= 'a' && final <= 'd') {  // rxvt: Shift+arrows
-    return specialKey(rxvtArrow(final), Modifiers{true, held.ctrl, held.alt}, consumed);
+  if (final >= 'a' && final <= 'd') {  // rxvt: Shift+arrows after ESC [, Ctrl+arrows after ESC O
+    lookUpCode(kCursorFinals, final - 'a' + 'A', &which);
+    return specialKey(which, held | (csi ? kShiftHeld : kCtrlHeld), consumed);
   }
-  if (final == 'Z') {  // back tab
-    return characterKey('\t', Modifiers{true, held.ctrl, held.alt}, eraseByte, consumed);
+  int code = -1;
+  if (!csi) {
+    lookUpCode(kApplicationKeypad, final, &code);
+  } else if (final == 'Z') {  // back tab
+    return characterKey('\t', held | kShiftHeld, eraseByte, consumed);
+  } else if (final == 'u') {  // CSI code ; modifiers u
+    code = parameterAt(p, 0);
+  } else if (final == '~' && parameterAt(p, 0) == 27) {  // xterm modifyOtherKeys
+    code = parameterAt(p, 2);
+  } else if ((final == '~' || final == '^' || final == '@' || final == '$') &&
+             lookUpCode(kTildeKeys, parameterAt(p, 0), &which)) {
+    // rxvt marks Ctrl with '^', Shift with '$', both with '@'.
+    const Modifiers rxvt = (final == '^' || final == '@' ? kCtrlHeld : 0) |
+                           (final == '$' || final == '@' ? kShiftHeld : 0);
+    return specialKey(which, held | rxvt, consumed);
   }
-  if (final == 'u') {  // CSI code ; modifiers u
-    const int code = parameterAt(p, 0);
-    return code < 0 ? skip(consumed) : characterKey(code, held, eraseByte, consumed);
-  }
-  if (final == '~' && parameterAt(p, 0) == 27) {  // xterm modifyOtherKeys
-    const int code = parameterAt(p, 2);
-    const Modifiers other = withAlt(modifiersFromParameter(parameterAt(p, 1)), altPrefix);
-    return code < 0 ? skip(consumed) : characterKey(code, other, eraseByte, consumed);
-  }
-  if (final == '~' || final == '^' || final == '@' || final == '$') {
-    if (!tildeKey(parameterAt(p, 0), &which)) {
-      return skip(consumed);
-    }
-    Modifiers rxvt = held;  // rxvt marks Ctrl with '^', Shift with '$', both with '@'
-    rxvt.ctrl = rxvt.ctrl || final == '^' || final == '@';
-    rxvt.shift = rxvt.shift || final == '$' || final == '@';
-    return specialKey(which, rxvt, consumed);
-  }
-  return skip(consumed);
+  return code < 0 ? skipped(consumed) : characterKey(code, held, eraseByte, consumed);
 }
 
-// After ESC '[' (bytes[0] is ESC).
-PauseKey decodeCsi(const unsigned char* bytes, int count, bool inputIdle, int eraseByte,
-                   bool altPrefix) {
-  if (count == 2) {
-    return inputIdle ? characterKey('[', Modifiers{false, false, true}, eraseByte, 2)
+// The control sequence whose introducer, '[' or 'O', is bytes[start] (an ESC before it).
+PauseKey decodeSequence(const unsigned char* bytes, int count, int start, bool inputIdle,
+                        int eraseByte, Modifiers prefix) {
+  const unsigned char introducer = bytes[start];
+  if (count == start + 1) {
+    return inputIdle ? characterKey(introducer, kAltHeld, eraseByte, count)
                      : needMore(kSequenceWaitMilliseconds);
   }
-  if (bytes[2] == '[') {  // Linux console: F1 to F5 as ESC [ [ A to E
-    if (count == 3) {
-      return inputIdle ? skip(3) : needMore(kSequenceWaitMilliseconds);
+  if (introducer == '[' && bytes[start + 1] == '[') {  // Linux console: F1 to F5 as ESC [ [ A to E
+    if (count == start + 2) {
+      return inputIdle ? skipped(count) : needMore(kSequenceWaitMilliseconds);
     }
-    if (bytes[3] >= 'A' && bytes[3] <= 'E') {
-      return specialKey(functionKey(1 + (bytes[3] - 'A')), Modifiers{false, false, altPrefix}, 4);
+    const unsigned char last = bytes[start + 2];
+    if (last >= 'A' && last <= 'E') {
+      return specialKey(functionKey(1 + (last - 'A')), prefix, start + 3);
     }
-    return bytes[3] >= 0x40 && bytes[3] <= 0x7E ? skip(4) : skip(3);
+    return skipped(last >= 0x40 && last <= 0x7E ? start + 3 : start + 2);
   }
-  const SequenceScan scan = scanSequence(bytes, count, 2);
+  const SequenceScan scan = scanSequence(bytes, count, start + 1);
   if (scan.badIndex >= 0) {
-    return skip(scan.badIndex);  // the stray byte starts the next key
+    return skipped(scan.badIndex);  // the stray byte starts the next key
   }
   if (scan.finalIndex < 0) {
-    return inputIdle ? skip(count) : needMore(kSequenceWaitMilliseconds);
+    return inputIdle ? skipped(count) : needMore(kSequenceWaitMilliseconds);
   }
   const int consumed = scan.finalIndex + 1;
   const SequenceParameters& p = scan.parameters;
   const unsigned char final = bytes[scan.finalIndex];
-  if (final == 'M' && p.count == 0 && !p.privateMarker && !p.intermediate) {
+  if (introducer == '[' && final == 'M' && scan.finalIndex == start + 1) {
     // X10 mouse report: three raw bytes follow.
     if (count < consumed + 3) {
-      return inputIdle ? skip(count) : needMore(kSequenceWaitMilliseconds);
+      return inputIdle ? skipped(count) : needMore(kSequenceWaitMilliseconds);
     }
-    return skip(consumed + 3);
+    return skipped(consumed + 3);
   }
-  if (p.privateMarker || p.intermediate) {
-    return skip(consumed);
+  if (p.privateMarker || p.intermediate || consumed >= kMaxKeyBytes) {
+    return skipped(consumed);  // a report, or too long to be a key
   }
-  return resolveCsi(final, p, altPrefix, eraseByte, consumed);
+  return resolveSequence(introducer, final, p, prefix, eraseByte, consumed);
 }
 
-// Keypad keys in application mode, sent as ESC O and a letter: the character each
-// key gives with Num Lock on.
-struct KeypadKey {
-  unsigned char final;
-  char character;
-};
-
-constexpr KeypadKey kApplicationKeypad[] = {
-    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},  {'u', '5'},
-    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'M', '\r'}, {'X', '='},
-    {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},  {'o', '/'},
-};
-
-int applicationKeypadCharacter(unsigned char final) {
-  for (const KeypadKey& entry : kApplicationKeypad) {
-    if (entry.final == final) {
-      return entry.character;
-    }
-  }
-  return -1;
-}
-
-// After ESC 'O' (bytes[0] is ESC).
-PauseKey decodeSs3(const unsigned char* bytes, int count, bool inputIdle, int eraseByte,
-                   bool altPrefix) {
-  if (count == 2) {
-    return inputIdle ? characterKey('O', Modifiers{false, false, true}, eraseByte, 2)
+// The string (OSC, DCS, SOS, PM, APC) that bytes[0..2) start: consumed to its BEL or its
+// ESC \. An ESC followed by anything else ends it and starts the next key.
+PauseKey decodeString(const unsigned char* bytes, int count, bool inputIdle, int eraseByte) {
+  if (count == 2) {  // Alt with the introducer's key, when nothing follows
+    return inputIdle ? characterKey(bytes[1], kAltHeld, eraseByte, 2)
                      : needMore(kSequenceWaitMilliseconds);
   }
-  const SequenceScan scan = scanSequence(bytes, count, 2);
-  if (scan.badIndex >= 0) {
-    return skip(scan.badIndex);
+  for (int i = 2; i < count; ++i) {
+    if (bytes[i] == kBel) {
+      return skipped(i + 1);
+    }
+    if (bytes[i] == kEsc && i + 1 < count) {
+      return skipped(bytes[i + 1] == '\\' ? i + 2 : i);
+    }
   }
-  if (scan.finalIndex < 0) {
-    return inputIdle ? skip(count) : needMore(kSequenceWaitMilliseconds);
-  }
-  const int consumed = scan.finalIndex + 1;
-  const SequenceParameters& p = scan.parameters;
-  if (p.privateMarker || p.intermediate) {
-    return skip(consumed);
-  }
-  // Older xterms put the modifier alone (ESC O 5 A), newer ones after a 1 (ESC O 1;5A).
-  const int modifier = p.count >= 2 ? parameterAt(p, 1) : parameterAt(p, 0);
-  const Modifiers held = withAlt(modifiersFromParameter(modifier), altPrefix);
-  const unsigned char final = bytes[scan.finalIndex];
-  ExtendedKey which = ExtendedKey::kUp;
-  if (cursorFinalKey(final, &which)) {
-    return specialKey(which, held, consumed);
-  }
-  if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl+arrows
-    return specialKey(rxvtArrow(final), Modifiers{held.shift, true, held.alt}, consumed);
-  }
-  const int keypad = applicationKeypadCharacter(final);
-  return keypad < 0 ? skip(consumed) : characterKey(keypad, held, eraseByte, consumed);
+  return inputIdle ? skipped(count) : needMore(kSequenceWaitMilliseconds);
 }
 
 // bytes[0] is ESC.
 PauseKey decodeEscape(const unsigned char* bytes, int count, bool inputIdle, int eraseByte) {
   if (count == 1) {
-    return inputIdle ? oneCodeKey(1, kEsc) : needMore(kEscapeWaitMilliseconds);
+    return inputIdle ? endingKey(1, kEsc) : needMore(kEscapeWaitMilliseconds);
   }
   const unsigned char second = bytes[1];
-  if (second == '[') {
-    return decodeCsi(bytes, count, inputIdle, eraseByte, false);
+  if (second == '[' || second == 'O') {
+    return decodeSequence(bytes, count, 1, inputIdle, eraseByte, 0);
   }
-  if (second == 'O') {
-    return decodeSs3(bytes, count, inputIdle, eraseByte, false);
+  if (second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_') {
+    return decodeString(bytes, count, inputIdle, eraseByte);
   }
   if (second == kEsc) {
     // ESC ESC: Alt+Esc, or (rxvt, older xterm) Alt with the key of the sequence after it.
     if (count == 2) {
-      return inputIdle ? twoCodeKey(2, kFirstCodeZero, 1) : needMore(kEscapeWaitMilliseconds);
+      return inputIdle ? endingKey(2, kFirstCodeZero, 1) : needMore(kEscapeWaitMilliseconds);
     }
-    if (bytes[2] == '[') {
-      return withPrefix(decodeCsi(bytes + 1, count - 1, inputIdle, eraseByte, true), 1);
+    if (bytes[2] == '[' || bytes[2] == 'O') {
+      return decodeSequence(bytes, count, 2, inputIdle, eraseByte, kAltHeld);
     }
-    if (bytes[2] == 'O') {
-      return withPrefix(decodeSs3(bytes + 1, count - 1, inputIdle, eraseByte, true), 1);
-    }
-    return twoCodeKey(2, kFirstCodeZero, 1);
+    return endingKey(2, kFirstCodeZero, 1);
   }
   if (second >= 0x80) {
     // Alt with a non-ASCII character has no Alt form: the character itself.
-    return withPrefix(decodeUtf8(bytes + 1, count - 1, inputIdle), 1);
+    return decodeUtf8(bytes, count, 1, inputIdle);
   }
-  return characterKey(second, Modifiers{false, false, true}, eraseByte, 2);
+  return characterKey(second, kAltHeld, eraseByte, 2);
 }
 
 }  // namespace
@@ -519,12 +384,11 @@ PauseKey decodeTerminalKey(const unsigned char* bytes, int count, bool inputIdle
   if (count > kMaxKeyBytes) {
     count = kMaxKeyBytes;
   }
-  PauseKey key = bytes[0] == kEsc ? decodeEscape(bytes, count, inputIdle, eraseByte)
-                 : bytes[0] >= 0x80
-                     ? decodeUtf8(bytes, count, inputIdle)
-                     : characterKey(bytes[0], Modifiers{false, false, false}, eraseByte, 1);
-  if (key.status == KeyStatus::kNeedMore && (inputIdle || count >= kMaxKeyBytes)) {
-    key = skip(count);  // too long to be a key, or cut short: drop what was read
+  PauseKey key = bytes[0] == kEsc   ? decodeEscape(bytes, count, inputIdle, eraseByte)
+                 : bytes[0] >= 0x80 ? decodeUtf8(bytes, count, 0, inputIdle)
+                                    : characterKey(bytes[0], 0, eraseByte, 1);
+  if (key.status == KeyStatus::kNeedMore && inputIdle) {
+    key = skipped(count);  // cut short: drop what was read
   }
   return key;
 }
