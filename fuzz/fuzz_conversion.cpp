@@ -19,19 +19,19 @@
 #include "track/track_loader.h"
 #include "track/track_store.h"
 
+using trb2asc::AscText;
 using trb2asc::exportAscFile;
+using trb2asc::ExportResult;
+using trb2asc::ExportStatus;
+using trb2asc::kAscTextCapacity;
 using trb2asc::kCoordinateBytes;
 using trb2asc::kDataOffset;
 using trb2asc::kHeaderSize;
 using trb2asc::kRecordStride;
 using trb2asc::kStoreCapacity;
 using trb2asc::LoadResult;
-using trb2asc::loadTrackTail;
-using trb2asc::AscText;
-using trb2asc::ExportResult;
-using trb2asc::ExportStatus;
-using trb2asc::kAscTextCapacity;
 using trb2asc::LoadStatus;
+using trb2asc::loadTrackTail;
 using trb2asc::TrackStore;
 using trb2asc::writeAscText;
 

@@ -10,11 +10,11 @@
 #include "track/record_walk.h"
 #include "track/track_store.h"
 
+using trb2asc::AscText;
 using trb2asc::formatFixed6;
+using trb2asc::kAscTextCapacity;
 using trb2asc::kMaxFixed6Length;
 using trb2asc::kRecordStride;
-using trb2asc::AscText;
-using trb2asc::kAscTextCapacity;
 using trb2asc::TrackStore;
 using trb2asc::writeAscText;
 
@@ -47,7 +47,6 @@ TEST(FusedRounding, FormatsEachValueWithSeparateRoundings) {
     EXPECT_EQ(formatted(-c.value), std::string("-") + c.text) << -c.value;
   }
 }
-
 
 void storeDouble(unsigned char* at, double value) {
   uint64_t bits;

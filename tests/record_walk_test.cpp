@@ -59,8 +59,8 @@ Walk walk(const TrackStore& store, int32_t pointCount) {
   std::string fromPoints;
   char line[kLineBufferSize];
   for (std::size_t i = 0; i < kept; ++i) {
-    fromPoints.append(line, formatPointLine(points[i].longitude, points[i].latitude,
-                                            points[i].record, line));
+    fromPoints.append(
+        line, formatPointLine(points[i].longitude, points[i].latitude, points[i].record, line));
     fromPoints += "\r\n";
   }
   EXPECT_EQ(fromPoints, result.text) << "the kept points are the lines' points";

@@ -115,7 +115,11 @@ TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
        1,
        "trbconv: out/trip.asc: written for an earlier input of this run, not overwritten\n",
        "",
-       {{"a", "dir"}, {"a/trip.trb", kA}, {"b", "dir"}, {"b/trip.trb", kB}, {"out", "dir"},
+       {{"a", "dir"},
+        {"a/trip.trb", kA},
+        {"b", "dir"},
+        {"b/trip.trb", kB},
+        {"out", "dir"},
         {"out/trip.asc", kAText}}},
       {"-d into a missing directory",
        {{"a.trb", kA}},
@@ -171,20 +175,55 @@ TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
        "",
        "track,record,longitude,latitude\r\n\"a,\"\"b\"\"\"," + kBCsv + "c," + kBCsv,
        {}},
-      {"usage: no input", {}, {"-f", "csv"}, 2,
-       "trbconv: no input file (- reads standard input); " + usage + "\n", "", {}},
-      {"usage: unknown format", {{"a.trb", kA}}, {"-f", "txt", "-o", "x", "a.trb"}, 2,
-       "trbconv: unknown format (asc, csv, gpx, kml, geojson, svg): txt\n", "", {}},
-      {"usage: unknown option", {{"a.trb", kA}}, {"--quiet", "a.trb"}, 2,
-       "trbconv: unknown option: --quiet\n", "", {}},
-      {"usage: missing argument", {{"a.trb", kA}}, {"a.trb", "-o"}, 2,
-       "trbconv: option needs an argument: -o\n", "", {}},
-      {"usage: asc holds one track", {{"a.trb", kA}}, {"-o", "x.asc", "a.trb", "a.trb"}, 2,
-       "trbconv: asc holds one track: use -d DIRECTORY for several inputs\n", "", {}},
-      {"usage: -o with -d", {{"a.trb", kA}}, {"-o", "x", "-d", ".", "a.trb"}, 2,
-       "trbconv: -o and -d cannot be used together\n", "", {}},
-      {"usage: - with -d", {{"a.trb", kA}}, {"-d", ".", "-"}, 2,
-       "trbconv: - (standard input) has no file name for an output in -d\n", "", {}},
+      {"usage: no input",
+       {},
+       {"-f", "csv"},
+       2,
+       "trbconv: no input file (- reads standard input); " + usage + "\n",
+       "",
+       {}},
+      {"usage: unknown format",
+       {{"a.trb", kA}},
+       {"-f", "txt", "-o", "x", "a.trb"},
+       2,
+       "trbconv: unknown format (asc, csv, gpx, kml, geojson, svg): txt\n",
+       "",
+       {}},
+      {"usage: unknown option",
+       {{"a.trb", kA}},
+       {"--quiet", "a.trb"},
+       2,
+       "trbconv: unknown option: --quiet\n",
+       "",
+       {}},
+      {"usage: missing argument",
+       {{"a.trb", kA}},
+       {"a.trb", "-o"},
+       2,
+       "trbconv: option needs an argument: -o\n",
+       "",
+       {}},
+      {"usage: asc holds one track",
+       {{"a.trb", kA}},
+       {"-o", "x.asc", "a.trb", "a.trb"},
+       2,
+       "trbconv: asc holds one track: use -d DIRECTORY for several inputs\n",
+       "",
+       {}},
+      {"usage: -o with -d",
+       {{"a.trb", kA}},
+       {"-o", "x", "-d", ".", "a.trb"},
+       2,
+       "trbconv: -o and -d cannot be used together\n",
+       "",
+       {}},
+      {"usage: - with -d",
+       {{"a.trb", kA}},
+       {"-d", ".", "-"},
+       2,
+       "trbconv: - (standard input) has no file name for an output in -d\n",
+       "",
+       {}},
       {"-- ends the options", {{"-f", kA}}, {"--", "-f"}, 0, "", kAText, {}},
       {"version", {}, {"--version"}, 0, "", "trbconv " TRB2ASC_VERSION "\n", {}},
   };
@@ -225,8 +264,10 @@ TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
   run = trbconv({"-f", "csv", "a.trb", "-"}, dir.path, options);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, "track,record,longitude,latitude\r\na,1,8.545123,47.376887\r\n"
-                        "a,2,8.545325,47.376825\r\nstdin," + kBCsv);
+  EXPECT_EQ(run.output,
+            "track,record,longitude,latitude\r\na,1,8.545123,47.376887\r\n"
+            "a,2,8.545325,47.376825\r\nstdin," +
+                kBCsv);
 }
 
 TEST(Trbconv, EndsQuietlyWhenTheReaderOfItsOutputIsGone) {
@@ -248,8 +289,8 @@ TEST(Trbconv, KilledWhileWritingKeepsTheOldOutputAndRemovesItsTemporaryFile) {
   ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
   StartOptions options;
   options.inputFile = "fifo";  // standard input: nothing ever comes
-  const StartedProgram program = startProgram(TRBCONV_BINARY, {"-o", "out.csv", "a.trb", "-"},
-                                              dir.path, options);
+  const StartedProgram program =
+      startProgram(TRBCONV_BINARY, {"-o", "out.csv", "a.trb", "-"}, dir.path, options);
   const int writer = open(dir.file("fifo").c_str(), O_WRONLY);  // lets the program start
   ASSERT_NE(writer, -1);
   // It waits on standard input with the output's temporary file open.
@@ -275,11 +316,24 @@ TEST(Trbconv, KilledWhileWritingKeepsTheOldOutputAndRemovesItsTemporaryFile) {
 std::vector<std::string> generatedInputs() {
   std::vector<std::string> inputs;
   std::mt19937 random(20261212u);
-  const double special[] = {0.0, -0.0, 90.0, -90.0, 180.0, -180.0, 360.0, -360.0,
-                            359.9999995, -359.9999995, 400.0, 1e-300, 4.9e-324,
+  const double special[] = {0.0,
+                            -0.0,
+                            90.0,
+                            -90.0,
+                            180.0,
+                            -180.0,
+                            360.0,
+                            -360.0,
+                            359.9999995,
+                            -359.9999995,
+                            400.0,
+                            1e-300,
+                            4.9e-324,
                             std::numeric_limits<double>::quiet_NaN(),
                             std::numeric_limits<double>::infinity(),
-                            -std::numeric_limits<double>::infinity(), 12.0078125, 0.0000005};
+                            -std::numeric_limits<double>::infinity(),
+                            12.0078125,
+                            0.0000005};
   for (int count : {0, 1, 2, 17, 400, 1364, 1365, 1400}) {
     inputs.push_back(trackTailBytes(count, wanderingTrack(count, random(), 47.0, 8.0)));
   }
@@ -290,9 +344,10 @@ std::vector<std::string> generatedInputs() {
     }
     inputs.push_back(trackTailBytes(count, points));
   }
-  for (std::size_t size : {std::size_t{0}, std::size_t{204}, std::size_t{205}, std::size_t{219},
-                           std::size_t{220}, std::size_t{1000}, std::size_t{204 + 65534},
-                           std::size_t{204 + 65535}, std::size_t{204 + 65536}, std::size_t{100000}}) {
+  for (std::size_t size :
+       {std::size_t{0}, std::size_t{204}, std::size_t{205}, std::size_t{219}, std::size_t{220},
+        std::size_t{1000}, std::size_t{204 + 65534}, std::size_t{204 + 65535},
+        std::size_t{204 + 65536}, std::size_t{100000}}) {
     std::string bytes(size, '\0');
     for (char& byte : bytes) {
       byte = static_cast<char>(random());
@@ -310,7 +365,8 @@ TEST(Trbconv, WritesAscByteForByteAsTrb2ascDoes) {
     const ProgramRun legacy = runProgram(TRB2ASC_BINARY, {"-quiet"}, dir.path);
     bool written = false;
     const std::string expected = readFile(dir.file("VexaTrackTail.asc"), &written);
-    const ProgramRun converted = trbconv({"-f", "asc", "-o", "new.asc", "ceTrackTail.trb"}, dir.path);
+    const ProgramRun converted =
+        trbconv({"-f", "asc", "-o", "new.asc", "ceTrackTail.trb"}, dir.path);
     EXPECT_EQ(legacy.exitStatus, 0);
     // trb2asc writes no file for an input without data; trbconv writes an empty one.
     EXPECT_EQ(readFile(dir.file("new.asc")), written ? expected : "") << "input " << i;

@@ -42,8 +42,8 @@ Parsed parse(std::vector<std::string> arguments) {
 
 TEST(TrbconvOptions, TakesEverySpellingOfAnOptionAndItsArgument) {
   const std::vector<std::vector<std::string>> spellings = {
-      {"-f", "gpx", "a.trb"},          {"-fgpx", "a.trb"},         {"--format=gpx", "a.trb"},
-      {"--format", "gpx", "a.trb"},    {"a.trb", "-f", "gpx"},     {"a.trb", "--format=gpx"},
+      {"-f", "gpx", "a.trb"},       {"-fgpx", "a.trb"},     {"--format=gpx", "a.trb"},
+      {"--format", "gpx", "a.trb"}, {"a.trb", "-f", "gpx"}, {"a.trb", "--format=gpx"},
       {"--form=gpx", "a.trb"},  // an unambiguous prefix, as getopt_long allows
   };
   for (const auto& arguments : spellings) {
@@ -108,11 +108,13 @@ TEST(TrbconvOptions, RefusesEachUsageProblemWithOneLine) {
       {{"-f", "txt", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): txt"},
       {{"-o", "x.csv", "-d", "out", "a.trb"}, "-o and -d cannot be used together"},
       {{"--info", "-o", "x", "a.trb"}, "--info writes no output: -f, -o and -d do not go with it"},
-      {{"--info", "-f", "csv", "a.trb"}, "--info writes no output: -f, -o and -d do not go with it"},
+      {{"--info", "-f", "csv", "a.trb"},
+       "--info writes no output: -f, -o and -d do not go with it"},
       {{"-", "a.trb", "-"}, "- (standard input) can be read only once"},
       {{"-d", "out", "-"}, "- (standard input) has no file name for an output in -d"},
       {{"a.trb", "b.trb"}, "asc holds one track: use -d DIRECTORY for several inputs"},
-      {{"-o", "t.asc", "a.trb", "b.trb"}, "asc holds one track: use -d DIRECTORY for several inputs"},
+      {{"-o", "t.asc", "a.trb", "b.trb"},
+       "asc holds one track: use -d DIRECTORY for several inputs"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.arguments);

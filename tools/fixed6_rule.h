@@ -16,7 +16,8 @@ inline int64_t ruleTwelveDecimals(double magnitude, bool fusedDifference = false
     const double s = magnitude * 1e4;
     const double hi = std::trunc(s);
     const double difference = fusedDifference ? std::fma(magnitude, 1e4, -hi) : s - hi;
-    return static_cast<int64_t>(hi) * 100000000 + static_cast<int64_t>(std::trunc(difference * 1e8));
+    return static_cast<int64_t>(hi) * 100000000 +
+           static_cast<int64_t>(std::trunc(difference * 1e8));
   }
   if (magnitude >= 0x1p-17) {
     return static_cast<int64_t>(std::trunc(magnitude * 1e8)) * 10000;

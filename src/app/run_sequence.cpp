@@ -37,8 +37,8 @@ void reportOverflow() {
 
 // Exports the loaded store, reports a failure, and returns the number for the summary.
 int exportStore(const RunOptions& options, const LoadResult& load) {
-  const ExportResult exported = exportAscFile(options.outputPath, gStore, load.pointCount,
-                                              options.inputPath, load.source);
+  const ExportResult exported =
+      exportAscFile(options.outputPath, gStore, load.pointCount, options.inputPath, load.source);
   switch (exported.status) {
     case ExportStatus::kWritten:
       break;
@@ -90,7 +90,10 @@ int runConverter(const RunOptions& options) {
     const int examined = exportStore(options, load);
     if (!options.quiet) {
       char number[kMaxDecimalLength + 1];
-      const char* parts[] = {options.inputPath, " --> ", options.outputPath, " : ",
+      const char* parts[] = {options.inputPath,
+                             " --> ",
+                             options.outputPath,
+                             " : ",
                              decimalText(static_cast<unsigned>(examined), number),
                              " Trackpoints\n"};
       consoleWriteMessage(parts, 6);

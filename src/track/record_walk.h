@@ -24,8 +24,7 @@ inline constexpr size_t kMaxAscLineLength = 36;
 inline constexpr size_t kLineRoom = 48;
 
 // Room for the coordinate text of any store.
-inline constexpr size_t kAscTextCapacity =
-    (kMaxWalkRecords - 1) * kMaxAscLineLength + kLineRoom;
+inline constexpr size_t kAscTextCapacity = (kMaxWalkRecords - 1) * kMaxAscLineLength + kLineRoom;
 
 // True when the record is kept: latitude in [-360, 360] and longitude in (-360, 360].
 // NaN in either value drops it.

@@ -28,8 +28,9 @@ long readFully(TrackFile file, unsigned char* buffer, size_t size) {
 // Records the new size and zeroes what lies beyond it: what a previous load left there,
 // or, after a failed read (-1), whatever part of the file got in.
 void setLoaded(TrackStore& store, int32_t loaded) {
-  const size_t previous =
-      loaded < 0 ? kStoreBlockSize : static_cast<size_t>(store.loadedBytes > 0 ? store.loadedBytes : 0);
+  const size_t previous = loaded < 0
+                              ? kStoreBlockSize
+                              : static_cast<size_t>(store.loadedBytes > 0 ? store.loadedBytes : 0);
   const size_t kept = loaded > 0 ? static_cast<size_t>(loaded) : 0;
   if (previous > kept) {
     memset(store.bytes + kept, 0, previous - kept);

@@ -15,11 +15,11 @@
 #include "track/svg_writer.h"
 #include "track/text_block.h"
 #include "track/track_file.h"
-#include "track/track_summary.h"
 #include "track/track_loader.h"
 #include "track/track_name.h"
 #include "track/track_piece.h"
 #include "track/track_store.h"
+#include "track/track_summary.h"
 #include "trbconv/options.h"
 #include "trbconv/report.h"
 #include "trbconv/standard_streams.h"
@@ -171,9 +171,9 @@ size_t pointsOf(const char* path, const LoadResult& load, OutputFormat format, T
   if (onGlobe < kept) {
     char number[kMaxDecimalLength + 1];
     number[formatDecimal(static_cast<unsigned>(kept - onGlobe), number)] = '\0';
-    const char* parts[] = {shownPath(path), ": ", number,
-                           kept - onGlobe == 1 ? " point off the globe left out"
-                                               : " points off the globe left out"};
+    const char* parts[] = {
+        shownPath(path), ": ", number,
+        kept - onGlobe == 1 ? " point off the globe left out" : " points off the globe left out"};
     reportLine(parts, 4);
   }
   return onGlobe;
@@ -181,24 +181,44 @@ size_t pointsOf(const char* path, const LoadResult& load, OutputFormat format, T
 
 // ---- formats ----------------------------------------------------------------------------
 
-void writeHead(OutputFormat format, bool severalInputs, TextBlock& block) {
+// The pieces of a format that streams its tracks: what comes before the first, each
+// track, and what comes after the last. asc is one piece of text; svg is drawn whole.
+struct StreamedFormat {
+  void (*head)(bool severalInputs, TextBlock& block);
+  void (*track)(const TrackPiece& track, bool severalInputs, bool first, TextBlock& block);
+  void (*tail)(TextBlock& block);
+};
+
+void nothingBefore(bool, TextBlock&) {}
+void nothingAfter(TextBlock&) {}
+
+StreamedFormat streamedFormat(OutputFormat format) {
   switch (format) {
     case OutputFormat::kCsv:
-      writeCsvHead(severalInputs, block);
-      break;
+      return {writeCsvHead,
+              [](const TrackPiece& t, bool several, bool, TextBlock& b) {
+                writeCsvTrack(t, several, b);
+              },
+              nothingAfter};
     case OutputFormat::kGpx:
-      writeGpxHead(block);
-      break;
+      return {[](bool, TextBlock& b) { writeGpxHead(b); },
+              [](const TrackPiece& t, bool, bool, TextBlock& b) { writeGpxTrack(t, b); },
+              writeGpxTail};
     case OutputFormat::kKml:
-      writeKmlHead(block);
-      break;
+      return {[](bool, TextBlock& b) { writeKmlHead(b); },
+              [](const TrackPiece& t, bool, bool, TextBlock& b) { writeKmlTrack(t, b); },
+              writeKmlTail};
     case OutputFormat::kGeoJson:
-      writeGeoJsonHead(block);
-      break;
+      return {[](bool, TextBlock& b) { writeGeoJsonHead(b); },
+              [](const TrackPiece& t, bool, bool first, TextBlock& b) {
+                writeGeoJsonTrack(t, first, b);
+              },
+              writeGeoJsonTail};
     case OutputFormat::kAsc:
     case OutputFormat::kSvg:
       break;
   }
+  return {nothingBefore, nullptr, nothingAfter};
 }
 
 // Writes the loaded input as one track of the output.
@@ -212,41 +232,7 @@ void writeTrack(OutputFormat format, const char* path, const LoadResult& load, b
   }
   const TrackPiece track{trackNameOf(path, kNativePathStyle), gPoints,
                          pointsOf(path, load, format, gPoints)};
-  switch (format) {
-    case OutputFormat::kCsv:
-      writeCsvTrack(track, severalInputs, block);
-      break;
-    case OutputFormat::kGpx:
-      writeGpxTrack(track, block);
-      break;
-    case OutputFormat::kKml:
-      writeKmlTrack(track, block);
-      break;
-    case OutputFormat::kGeoJson:
-      writeGeoJsonTrack(track, first, block);
-      break;
-    case OutputFormat::kAsc:
-    case OutputFormat::kSvg:
-      break;
-  }
-}
-
-void writeTail(OutputFormat format, TextBlock& block) {
-  switch (format) {
-    case OutputFormat::kGpx:
-      writeGpxTail(block);
-      break;
-    case OutputFormat::kKml:
-      writeKmlTail(block);
-      break;
-    case OutputFormat::kGeoJson:
-      writeGeoJsonTail(block);
-      break;
-    case OutputFormat::kAsc:
-    case OutputFormat::kCsv:
-    case OutputFormat::kSvg:
-      break;
-  }
+  streamedFormat(format).track(track, severalInputs, first, block);
 }
 
 // ---- the three ways of running ----------------------------------------------------------
@@ -270,13 +256,13 @@ int convertIntoOne(const ConvertOptions& options) {
       continue;
     }
     if (converted == 0) {
-      writeHead(options.format, several, block);
+      streamedFormat(options.format).head(several, block);
     }
     writeTrack(options.format, path, load, several, converted == 0, block);
     ++converted;
   }
   if (converted > 0) {
-    writeTail(options.format, block);
+    streamedFormat(options.format).tail(block);
     flushText(block);
   }
   // An output none of whose inputs could be read keeps what it held.
@@ -386,9 +372,9 @@ int convertEachIntoDirectory(const ConvertOptions& options) {
                                      pointsOf(path, load, OutputFormat::kSvg, gPoints)};
       writeSvg(gPictureTracks, 1, block);
     } else {
-      writeHead(options.format, false, block);
+      streamedFormat(options.format).head(false, block);
       writeTrack(options.format, path, load, false, true, block);
-      writeTail(options.format, block);
+      streamedFormat(options.format).tail(block);
     }
     flushText(block);
     if (!closeOutput(&out, true)) {
@@ -474,7 +460,8 @@ int runTrbconv(int argc, char** argv) {
   }
   for (int i = 0; i < options.inputCount; ++i) {
     if (isStandardInput(options.inputs[i]) && standardInputIsTerminal()) {
-      const char* parts[] = {"standard input is a terminal: pipe a track-tail file in, or name one"};
+      const char* parts[] = {
+          "standard input is a terminal: pipe a track-tail file in, or name one"};
       reportLine(parts, 1);
       return kExitUsage;
     }

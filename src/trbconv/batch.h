@@ -5,9 +5,9 @@
 
 namespace trb2asc {
 
-inline constexpr int kExitSuccess = 0;     // every input converted
-inline constexpr int kExitFailure = 1;     // an input or an output failed; the rest went on
-inline constexpr int kExitUsage = 2;       // the command line was refused; nothing was touched
+inline constexpr int kExitSuccess = 0;  // every input converted
+inline constexpr int kExitFailure = 1;  // an input or an output failed; the rest went on
+inline constexpr int kExitUsage = 2;    // the command line was refused; nothing was touched
 
 // Runs trbconv with argv as its command line (argv[0] unused; the arguments may be
 // reordered) and returns the exit status. Converted data (or the help, version or info

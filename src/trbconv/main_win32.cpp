@@ -18,8 +18,8 @@ int wmain(int argc, wchar_t** wargv) {
   int count = 0;
   for (; count < argc && count < 32768; ++count) {
     const int room = static_cast<int>(sizeof gArgumentBytes - used);
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wargv[count], -1, gArgumentBytes + used, room, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wargv[count], -1, gArgumentBytes + used,
+                                           room, nullptr, nullptr);
     if (length <= 0) {
       break;
     }

@@ -39,8 +39,8 @@ bool isStandardStream(const char* path) {
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
-  ConvertOptions options{Request::kConvert, OutputFormat::kAsc, nullptr, nullptr, nullptr, 0,
-                         "", ""};
+  ConvertOptions options{
+      Request::kConvert, OutputFormat::kAsc, nullptr, nullptr, nullptr, 0, "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
