@@ -252,6 +252,20 @@ TEST(Trbconv, HelpListsEveryOptionAndFormat) {
   }
 }
 
+TEST(Trbconv, ReportsAStandardOutputThatCannotBeWritten) {
+  TempDir dir;
+  writeFile(dir.file("a.trb"), kA);
+  StartOptions options;
+  options.standardOutput = StandardOutput::kFileTruncated;
+  options.outputFile = "/dev/full";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"a.trb"}, std::vector<std::string>{"--info", "a.trb"}}) {
+    const ProgramRun run = trbconv(arguments, dir.path, options);
+    EXPECT_EQ(run.exitStatus, 1) << arguments[0];
+    EXPECT_EQ(run.errors, "trbconv: standard output: " + systemText(ENOSPC) + "\n") << arguments[0];
+  }
+}
+
 TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
   TempDir dir;
   writeFile(dir.file("in.trb"), kB);
