@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the micro-benchmarks (they are not run here: timings on a shared CI machine say
-# little; bench/run is the measurement).
+# little; bench/run is the measurement), and runs the batch benchmark at a small size:
+# its timings are printed, not judged; it fails only when a trbconv output differs from
+# trb2asc's or trbconv's peak memory grows with the number of inputs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 export DEBIAN_FRONTEND=noninteractive
 
 apt-get update
-apt-get install -y cmake ninja-build g++ libbenchmark-dev
+apt-get install -y cmake ninja-build g++ libbenchmark-dev musl-tools diffutils
 
 cmake --preset bench
 cmake --build --preset bench
 test -x build/bench/bench/trb2asc_bench
 echo "benchmark built: build/bench/bench/trb2asc_bench"
+
+ROUNDS=1 bench/batch_run 200
