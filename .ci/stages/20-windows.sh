@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Windows: cross-build trb2asc.exe and the tests with MinGW-w64, run the unit tests under
-# Wine (headless, private prefix) and require the Windows program to behave byte for
-# byte like the Linux one on the same inputs. Then checks the .zip: what it holds, its
-# text files in CR LF, and the zipped trb2asc.exe converting the sample as Linux does.
+# Windows: cross-build trb2asc.exe, trbconv.exe and the tests with MinGW-w64, run the unit
+# tests under Wine (headless, private prefix) and require the Windows programs to behave
+# byte for byte like the Linux ones on the same inputs (trbconv.exe with non-ASCII file
+# names). Then checks the .zip: what it holds, its text files in CR LF, and the zipped
+# programs converting the sample as Linux does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
@@ -42,11 +43,14 @@ echo "windows stage: cross build and unit tests done after ${SECONDS}s"
 # with, and the tools that read the .zip.
 apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
 
-# The Linux program to compare with (already built by the main test run).
+# The Linux programs to compare with (already built by the main test run).
 cmake --preset test >/dev/null
-cmake --build --preset test --target trb2asc make_sample_track
+cmake --build --preset test --target trb2asc trbconv make_sample_track make_edge_track
 tests/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
   build/test/make_sample_track
+# trbconv.exe on names no ANSI code page holds, every format, -d, errors and exit statuses.
+tests/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
+  build/test/make_edge_track examples/ceTrackTail.trb
 # On a pseudo-terminal Wine gives the program a console: the pause waits and echoes.
 build/test/make_sample_track "$scratch/sample.trb"
 python3 tests/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \

@@ -125,6 +125,7 @@ int errnoOf(DWORD error) {
       return EMFILE;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:  // Wine's word for a pipe whose reader has gone
       return EPIPE;
     case ERROR_INVALID_HANDLE:
       return EBADF;

@@ -50,9 +50,12 @@ char gBlock[65536];
 
 // ---- where the text goes ----------------------------------------------------------------
 
+// Standard output in messages: its "-" would read as standard input.
+constexpr char kStandardOutputName[] = "standard output";
+
 struct Output {
   bool toFile;       // gOutputFile; else standard output
-  const char* path;  // as given, for messages ("-" for standard output)
+  const char* path;  // as given, for messages (kStandardOutputName for standard output)
   bool failed;
   int error;
 };
@@ -81,7 +84,7 @@ void writeToOutput(void* context, const char* text, size_t length) {
 // Opens the output at path ("-" or null: standard output), refusing any input's file.
 // Reports a refusal; returns false then.
 bool openOutput(const char* path, size_t protectedCount, Output* out) {
-  *out = Output{false, "-", false, 0};
+  *out = Output{false, kStandardOutputName, false, 0};
   if (path == nullptr || strcmp(path, "-") == 0) {
     return true;
   }
@@ -405,7 +408,7 @@ int convertEachIntoDirectory(const ConvertOptions& options) {
 // A summary line per input on standard output.
 int describeEach(const ConvertOptions& options) {
   int status = kExitSuccess;
-  Output out{false, "-", false, 0};
+  Output out{false, kStandardOutputName, false, 0};
   TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
   writeSummaryHead(block);
   for (int i = 0; i < options.inputCount; ++i) {
@@ -422,14 +425,14 @@ int describeEach(const ConvertOptions& options) {
     flushText(block);
   }
   if (out.failed) {
-    reportSystemError("-", "", out.error);
+    reportSystemError(out.path, "", out.error);
     status = kExitFailure;
   }
   return status;
 }
 
 void writeStandardOutputText(const char* text) {
-  Output out{false, "-", false, 0};
+  Output out{false, kStandardOutputName, false, 0};
   writeToOutput(&out, text, strlen(text));
 }
 
