@@ -135,7 +135,7 @@ trbconv_runs() (
   "$bin" -f geojson -d out trip.trb
   "$bin" --info trip.trb >info.out
   local status=0
-  "$bin" trip.trb missing.trb >/dev/null 2>missing.err || status=$?
+  "$bin" -f csv trip.trb missing.trb >missing.out 2>missing.err || status=$?
   echo "$status" >missing.status
   status=0
   "$bin" -f shp trip.trb 2>usage.err || status=$?
