@@ -32,6 +32,24 @@ ConvertOptions usageError(ConvertOptions options, const char* problem, const cha
   return options;
 }
 
+// The option a problem is about, as typed: a short one as "-x" (it may sit inside a
+// cluster such as -qx, where optind still names the cluster or the argument before it),
+// a long one as its whole argument. An option missing its argument is always the last
+// argument (musl then leaves optind past the end, glibc at the end). optopt is 0 for an
+// unknown long option and 256 or more for a long-only one.
+const char* problemOption(int option, int argc, char** argv) {
+  static char shortOption[] = "-?";
+  const char* argument =
+      option == ':' ? argv[argc - 1] : argv[(optind < argc ? optind : argc) - 1];
+  const bool isLong = option == ':' ? strncmp(argument, "--", 2) == 0
+                                    : optopt <= 0 || optopt >= kInfoOption;
+  if (isLong) {
+    return argument;
+  }
+  shortOption[1] = static_cast<char>(optopt);
+  return shortOption;
+}
+
 bool isStandardStream(const char* path) {
   return path != nullptr && strcmp(path, "-") == 0;
 }
@@ -78,19 +96,20 @@ ConvertOptions parseOptions(int argc, char** argv) {
       case ':':
         if (problem == nullptr) {
           problem = "option needs an argument: ";
-          subject = argv[optind - 1];
+          subject = problemOption(option, argc, argv);
         }
         break;
       default:
         if (problem == nullptr) {
           problem = "unknown option: ";
-          subject = argv[optind - 1];
+          subject = problemOption(option, argc, argv);
         }
         break;
     }
   }
-  options.inputs = argv + optind;
-  options.inputCount = argc - optind;
+  const int firstInput = optind < argc ? optind : argc;
+  options.inputs = argv + firstInput;
+  options.inputCount = argc - firstInput;
 
   if (help) {
     options.request = Request::kHelp;
