@@ -34,17 +34,19 @@ ConvertOptions usageError(ConvertOptions options, const char* problem, const cha
 
 // The option a problem is about, as typed: a short one as "-x" (it may sit inside a
 // cluster such as -qx, where optind still names the cluster or the argument before it),
-// a long one as its whole argument. An option missing its argument is always the last
-// argument (musl then leaves optind past the end, glibc at the end). optopt is 0 for an
-// unknown long option and 256 or more for a long-only one.
+// a long one as its whole argument. optopt is 0 for an unknown long option and 256 or
+// more for a long-only one. An option missing its argument is the last argument; there
+// musl's permutation may have moved the list's terminating null pointer into its place.
 const char* problemOption(int option, int argc, char** argv) {
   static char shortOption[] = "-?";
-  const char* argument =
-      option == ':' ? argv[argc - 1] : argv[(optind < argc ? optind : argc) - 1];
-  const bool isLong = option == ':' ? strncmp(argument, "--", 2) == 0
-                                    : optopt <= 0 || optopt >= kInfoOption;
-  if (isLong) {
-    return argument;
+  if (option == ':') {
+    const char* last = argv[argc - 1];
+    if (last != nullptr && strncmp(last, "--", 2) == 0) {
+      return last;
+    }
+  } else if (optopt <= 0 || optopt >= kInfoOption) {
+    const char* argument = argv[(optind < argc ? optind : argc) - 1];
+    return argument != nullptr ? argument : "";
   }
   shortOption[1] = static_cast<char>(optopt);
   return shortOption;
