@@ -132,6 +132,10 @@ run_case unknown_format with_named -f shp "$latin.trb"
 run_case no_input with_named -f csv
 run_case asc_of_several with_named -o "$latin.asc" "$latin.trb" "$cjk.trb"
 run_case unknown_option with_named --frmat=csv "$latin.trb"
+run_case unknown_option_in_cluster with_named --info -xq "$latin.trb"
+run_case argument_to_a_flag with_named --info=yes "$latin.trb"
+run_case missing_argument with_named "$latin.trb" -o
+run_case missing_long_argument with_named "$latin.trb" --output
 run_case version with_named --version
 
 # Identical is not enough: the runs must really have converted, under the names given.

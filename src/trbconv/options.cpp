@@ -39,14 +39,15 @@ ConvertOptions usageError(ConvertOptions options, const char* problem, const cha
 // musl's permutation may have moved the list's terminating null pointer into its place.
 const char* problemOption(int option, int argc, char** argv) {
   static char shortOption[] = "-?";
+  if (optopt == 0 || optopt >= kInfoOption) {
+    const char* argument = argv[(optind < argc ? optind : argc) - 1];
+    return argument != nullptr ? argument : "";
+  }
   if (option == ':') {
     const char* last = argv[argc - 1];
     if (last != nullptr && strncmp(last, "--", 2) == 0) {
       return last;
     }
-  } else if (optopt <= 0 || optopt >= kInfoOption) {
-    const char* argument = argv[(optind < argc ? optind : argc) - 1];
-    return argument != nullptr ? argument : "";
   }
   shortOption[1] = static_cast<char>(optopt);
   return shortOption;
@@ -97,7 +98,9 @@ ConvertOptions parseOptions(int argc, char** argv) {
         break;
       case ':':
         if (problem == nullptr) {
-          problem = "option needs an argument: ";
+          // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
+          // long-only option, which takes none.
+          problem = optopt >= kInfoOption ? "unknown option: " : "option needs an argument: ";
           subject = problemOption(option, argc, argv);
         }
         break;
