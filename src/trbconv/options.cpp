@@ -11,7 +11,7 @@ namespace {
 
 enum LongOnly { kInfoOption = 256, kHelpOption, kVersionOption };
 
-const struct option kLongOptions[] = {
+constexpr struct option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'},
     {"output", required_argument, nullptr, 'o'},
     {"directory", required_argument, nullptr, 'd'},
