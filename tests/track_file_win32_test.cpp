@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using trb2asc::abandonOutputFile;
 using trb2asc::closeTrackFile;
 using trb2asc::commitOutputFile;
 using trb2asc::FileIdentity;
+using trb2asc::identityOfPath;
 using trb2asc::InputOpen;
 using trb2asc::openInputFile;
 using trb2asc::openOutputFile;
@@ -25,7 +27,9 @@ using trb2asc::ProtectedInput;
 using trb2asc::ProtectedInputs;
 using trb2asc::readTrackFile;
 using trb2asc::TrackFile;
+using trb2asc::useUtf8Paths;
 using trb2asc::writeOutputFile;
+using trb2asc::writeTrackFile;
 
 namespace {
 
@@ -300,6 +304,96 @@ TEST_F(TrackFileWin32, OutputThatIsTheCallersStandardErrorFileIsAppendedThroughI
   EXPECT_EQ(kind, OutputKind::kCallerStream);
   EXPECT_TRUE(written);
   EXPECT_EQ(contentOf(log), "old log\r\nlines\r\n");
+}
+
+// A pipe's ends as the layer sees them: the writer gone is the end of the input; the
+// reader gone is EPIPE, which trbconv takes as "the reader went away".
+TEST_F(TrackFileWin32, PipesEndAsOnPosix) {
+  HANDLE readEnd;
+  HANDLE writeEnd;
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  ASSERT_TRUE(writeTrackFile(TrackFile{reinterpret_cast<intptr_t>(writeEnd)}, "abc", 3));
+  CloseHandle(writeEnd);
+  char buffer[8];
+  const TrackFile reader{reinterpret_cast<intptr_t>(readEnd)};
+  EXPECT_EQ(readTrackFile(reader, buffer, sizeof buffer), 3);
+  EXPECT_EQ(readTrackFile(reader, buffer, sizeof buffer), 0);
+  CloseHandle(readEnd);
+
+  ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  CloseHandle(readEnd);
+  errno = 0;
+  EXPECT_FALSE(writeTrackFile(TrackFile{reinterpret_cast<intptr_t>(writeEnd)}, "abc", 3));
+  EXPECT_EQ(errno, EPIPE);
+  CloseHandle(writeEnd);
+}
+
+// The wide form of a UTF-8 path, for the checks made around the layer.
+std::wstring wideOf(const std::string& utf8) {
+  std::wstring wide(utf8.size() + 1, L'\0');
+  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, &wide[0],
+                                         static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return wide;
+}
+
+// Last, as the switch holds for the rest of the process (the paths above are ASCII, the
+// same in either encoding). Names no ANSI code page holds at once: Latin, CJK, and a
+// character outside the Basic Multilingual Plane (a surrogate pair in UTF-16).
+TEST_F(TrackFileWin32, Utf8PathsNameAnyFile) {
+  useUtf8Paths();
+  const std::string name =
+      "Z\xC3\xBCrich-S\xC3\xBC"
+      "d \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x9A\xB2";
+  const std::string output = dir_ + "\\" + name + ".asc";
+  for (int round = 0; round < 2; ++round) {  // created, then replaced
+    OutputFile out;
+    ASSERT_EQ(openOutputFile(output.c_str(), kNoInputs, &out), OutputOpen::kOpened);
+    EXPECT_EQ(out.kind, OutputKind::kReplacement);
+    const std::string target = out.target;
+    ASSERT_GE(target.size(), name.size() + 4);
+    EXPECT_EQ(target.substr(target.size() - name.size() - 4), name + ".asc");
+    EXPECT_NE(std::string(out.temporary).find("." + name + ".asc."), std::string::npos);
+    EXPECT_TRUE(writeOutputFile(&out, round == 0 ? "first\r\n" : "again\r\n", 7));
+    ASSERT_TRUE(commitOutputFile(&out)) << "error " << out.error;
+  }
+  const HANDLE check = CreateFileW(wideOf(output).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(check, INVALID_HANDLE_VALUE) << "the file under its own name";
+  CloseHandle(check);
+
+  TrackFile file;
+  FileIdentity identity;
+  ASSERT_EQ(openInputFile(output.c_str(), &file, &identity), InputOpen::kOpened);
+  char buffer[16];
+  EXPECT_EQ(readTrackFile(file, buffer, sizeof buffer), 7);
+  EXPECT_EQ(std::string(buffer, 7), "again\r\n");
+  closeTrackFile(file);
+  FileIdentity named;
+  EXPECT_TRUE(identityOfPath(output.c_str(), &named));
+  EXPECT_TRUE(trb2asc::sameFile(named, identity));
+  const ProtectedInput input{output.c_str(), identity};
+  OutputFile out;
+  EXPECT_EQ(openOutputFile(output.c_str(), ProtectedInputs{&input, 1}, &out),
+            OutputOpen::kIsProtected);
+  EXPECT_EQ(entries().size(), 1u) << "no temporary file left";
+  EXPECT_TRUE(DeleteFileW(wideOf(output).c_str()));
+
+  // Refused, never cut or altered: invalid UTF-8 and a path too long for the record.
+  const std::string invalid = dir_ + "\\bad\xFF.asc";
+  const std::string tooLong = dir_ + "\\" + std::string(trb2asc::kOutputPathCapacity, 'p');
+  const struct {
+    const std::string& path;
+    int error;
+  } kRefused[] = {{invalid, EILSEQ}, {tooLong, ENAMETOOLONG}};
+  for (const auto& refused : kRefused) {
+    EXPECT_EQ(openOutputFile(refused.path.c_str(), kNoInputs, &out), OutputOpen::kFailed);
+    EXPECT_EQ(out.error, refused.error);
+    errno = 0;
+    EXPECT_EQ(openInputFile(refused.path.c_str(), &file, &identity), InputOpen::kFailed);
+    EXPECT_EQ(errno, refused.error);
+  }
+  EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace

@@ -252,20 +252,6 @@ TEST(Trbconv, HelpListsEveryOptionAndFormat) {
   }
 }
 
-TEST(Trbconv, ReportsAStandardOutputThatCannotBeWritten) {
-  TempDir dir;
-  writeFile(dir.file("a.trb"), kA);
-  StartOptions options;
-  options.standardOutput = StandardOutput::kFileTruncated;
-  options.outputFile = "/dev/full";
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"a.trb"}, std::vector<std::string>{"--info", "a.trb"}}) {
-    const ProgramRun run = trbconv(arguments, dir.path, options);
-    EXPECT_EQ(run.exitStatus, 1) << arguments[0];
-    EXPECT_EQ(run.errors, "trbconv: standard output: " + systemText(ENOSPC) + "\n") << arguments[0];
-  }
-}
-
 TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
   TempDir dir;
   writeFile(dir.file("in.trb"), kB);
@@ -294,6 +280,24 @@ TEST(Trbconv, EndsQuietlyWhenTheReaderOfItsOutputIsGone) {
   EXPECT_EQ(run.exitStatus, -1) << "ended by SIGPIPE, as cat is";
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(filesIn(dir.path).size(), 1u);
+}
+
+// A full disk behind standard output is an error named after standard output (its "-"
+// is not standard input), in a conversion and in --info alike.
+TEST(Trbconv, NamesStandardOutputWhenItCannotBeWritten) {
+  TempDir dir;
+  writeFile(dir.file("a.trb"), kA);
+  StartOptions options;
+  options.standardOutput = StandardOutput::kFileTruncated;
+  options.outputFile = "/dev/full";
+  const std::vector<std::string> runs[] = {
+      {"a.trb"}, {"-o", "-", "-f", "csv", "a.trb"}, {"--info", "a.trb"}};
+  for (const std::vector<std::string>& arguments : runs) {
+    const ProgramRun run = trbconv(arguments, dir.path, options);
+    EXPECT_EQ(run.exitStatus, 1) << arguments.front();
+    EXPECT_EQ(run.errors, "trbconv: standard output: " + systemText(ENOSPC) + "\n")
+        << arguments.front();
+  }
 }
 
 TEST(Trbconv, KilledWhileWritingKeepsTheOldOutputAndRemovesItsTemporaryFile) {

@@ -101,7 +101,9 @@ TEST(TrbconvOptions, RefusesEachUsageProblemWithOneLine) {
   } cases[] = {
       {{}, "no input file (- reads standard input); see trbconv --help"},
       {{"-x", "a.trb"}, "unknown option: -x"},
+      {{"--info", "-xq", "a.trb"}, "unknown option: -x"},
       {{"--colour", "a.trb"}, "unknown option: --colour"},
+      {{"--info=yes", "a.trb"}, "unknown option: --info=yes"},
       {{"a.trb", "-f"}, "option needs an argument: -f"},
       {{"a.trb", "--output"}, "option needs an argument: --output"},
       {{"-f", "GPX", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): GPX"},

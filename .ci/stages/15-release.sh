@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The release as shipped: builds the Linux release (a static executable against musl),
-# checks that it is one, and runs the end-to-end, hostile-input and pseudo-terminal tests
-# against that very file. The package stage then checks that the packages hold it.
+# The release as shipped: builds the Linux release (static executables against musl),
+# checks that they are, and runs the end-to-end, hostile-input and pseudo-terminal tests
+# and trbconv's end-to-end tests against those very files. The package stage then checks that the packages hold it.
 # Then the same release preset once with clang (no musl there; the system C library),
 # which must build everything and convert as the shipped program does.
 set -euo pipefail
@@ -21,10 +21,13 @@ cmake --workflow --preset release
 program=build/release/trb2asc
 grep -q '^TRB2ASC_MUSL_BUILD:INTERNAL=ON$' build/release/CMakeCache.txt ||
   fail "the release was not configured against musl"
-isStaticWithoutGlibc "$program" || fail "$program is not static against musl"
+for shipped in "$program" build/release/trbconv; do
+  isStaticWithoutGlibc "$shipped" || fail "$shipped is not static against musl"
+done
 
 cmake --workflow --preset release-check
-echo "release checked: $program, static against musl, $(stat -c %s "$program") bytes"
+echo "release checked: $program and build/release/trbconv, static against musl," \
+  "$(stat -c %s "$program") and $(stat -c %s build/release/trbconv) bytes"
 
 # A newcomer's CXX=clang++ cmake --workflow --preset release, configured afresh in a
 # directory of its own.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Windows: cross-build trb2asc.exe and the tests with MinGW-w64, run the unit tests under
-# Wine (headless, private prefix) and require the Windows program to behave byte for
-# byte like the Linux one on the same inputs. Then checks the .zip: what it holds, its
-# text files in CR LF, and the zipped trb2asc.exe converting the sample as Linux does.
+# Windows: cross-build trb2asc.exe, trbconv.exe and the tests with MinGW-w64, run the unit
+# tests under Wine (headless, private prefix) and require the Windows programs to behave
+# byte for byte like the Linux ones on the same inputs (trbconv.exe with non-ASCII file
+# names). Then checks the .zip: what it holds, its text files in CR LF, and the zipped
+# programs converting the sample as Linux does.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source .ci/lib.sh
@@ -42,11 +43,14 @@ echo "windows stage: cross build and unit tests done after ${SECONDS}s"
 # with, and the tools that read the .zip.
 apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
 
-# The Linux program to compare with (already built by the main test run).
+# The Linux programs to compare with (already built by the main test run).
 cmake --preset test >/dev/null
-cmake --build --preset test --target trb2asc make_sample_track
+cmake --build --preset test --target trb2asc trbconv make_sample_track make_edge_track
 tests/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
   build/test/make_sample_track
+# trbconv.exe on names no ANSI code page holds, every format, -d, errors and exit statuses.
+tests/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
+  build/test/make_edge_track examples/ceTrackTail.trb
 # On a pseudo-terminal Wine gives the program a console: the pause waits and echoes.
 build/test/make_sample_track "$scratch/sample.trb"
 python3 tests/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \
@@ -59,7 +63,7 @@ zip="build/windows/packages/trb2asc-$version-win64.zip"
 top="trb2asc-$version-win64"
 held=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
 expected=$(printf '%s\n' LICENSE.txt README.txt examples/ceTrackTail.trb \
-  share/trb2asc/trb2asc.style trb2asc.exe | sed "s|^|$top/|" | sort)
+  share/trb2asc/trb2asc.style trb2asc.exe trbconv.exe | sed "s|^|$top/|" | sort)
 if [ "$held" != "$expected" ]; then
   echo "the .zip holds:"; echo "$held"; exit 1
 fi
@@ -84,19 +88,28 @@ cmp "$unpacked/examples/VexaTrackTail.asc" "$scratch/linux_sample/VexaTrackTail.
 grep -q ' : 400 Trackpoints' "$unpacked/examples/console.out"
 (cd "$unpacked" && "$root/cmake/wine_run.sh" trb2asc.exe --version </dev/null >version.out)
 [ "$(cat "$unpacked/version.out")" = "trb2asc $version"$'\r' ]
+# The zipped trbconv.exe: every format of the sample as the Linux trbconv writes it.
+for format in asc csv gpx kml geojson svg; do
+  cmp <(cd "$unpacked/examples" &&
+        "$root/cmake/wine_run.sh" ../trbconv.exe -f "$format" ceTrackTail.trb </dev/null) \
+      <(build/test/trbconv -f "$format" examples/ceTrackTail.trb) ||
+    { echo "the zipped trbconv.exe writes another $format"; exit 1; }
+done
+(cd "$unpacked" && "$root/cmake/wine_run.sh" trbconv.exe --version </dev/null >version.out)
+[ "$(cat "$unpacked/version.out")" = "trbconv $version" ]
 echo "windows stage: $zip holds what it should and converts the sample as Linux does"
 
 # Every command of the zip's README.txt works as written in the folder it names
-# ("examples"), in a fresh unpacking: trb2asc.exe under Wine; GPSBabel and GDAL as their
-# Linux builds where installed (the interop stage installs them), and otherwise at least
-# every path they name exists there.
+# ("examples"), in a fresh unpacking: trb2asc.exe and trbconv.exe under Wine; GPSBabel and
+# GDAL as their Linux builds where installed (the interop stage installs them), and
+# otherwise at least every path they name exists there.
 unzip -q "$zip" -d "$scratch/readme"
 folder="$scratch/readme/$top/examples"
 mapfile -t commands < <(tr -d '\r' <"$unpacked/README.txt" |
-  sed -n 's/^    \(\(\.\.\\trb2asc\.exe\|gpsbabel\|ogr2ogr\)\( .*\)\{0,1\}\)$/\1/p')
+  sed -n 's/^    \(\(\.\.\\trb2asc\.exe\|\.\.\\trbconv\.exe\|gpsbabel\|ogr2ogr\)\( .*\)\{0,1\}\)$/\1/p')
 kinds=$(printf '%s\n' "${commands[@]}" | cut -d' ' -f1 | sort -u | tr '\n' ' ')
-[ "$kinds" = '..\trb2asc.exe gpsbabel ogr2ogr ' ] ||
-  { echo "README.txt: expected commands of trb2asc.exe, gpsbabel and ogr2ogr, found: $kinds"; exit 1; }
+[ "$kinds" = '..\trb2asc.exe ..\trbconv.exe gpsbabel ogr2ogr ' ] ||
+  { echo "README.txt: expected commands of trb2asc.exe, trbconv.exe, gpsbabel and ogr2ogr, found: $kinds"; exit 1; }
 for command in "${commands[@]}"; do
   read -ra words <<<"$command"
   case ${words[0]} in
@@ -104,6 +117,16 @@ for command in "${commands[@]}"; do
       rm -f "$folder/VexaTrackTail.asc"
       (cd "$folder" && setsid -w "$root/cmake/wine_run.sh" "${words[@]}" </dev/null >/dev/null)
       [ -s "$folder/VexaTrackTail.asc" ] || { echo "README.txt: $command converted nothing"; exit 1; }
+      ;;
+    '..\trbconv.exe')
+      # Exit status 0, no message, and something converted: printed or a new file.
+      before=$(ls -A "$folder")
+      (cd "$folder" && setsid -w "$root/cmake/wine_run.sh" "${words[@]}" </dev/null \
+        >"$scratch/readme.out" 2>"$scratch/readme.err") ||
+        { echo "README.txt: $command failed"; cat "$scratch/readme.err"; exit 1; }
+      [ ! -s "$scratch/readme.err" ] || { echo "README.txt: $command said:"; cat "$scratch/readme.err"; exit 1; }
+      [ -s "$scratch/readme.out" ] || [ "$(ls -A "$folder")" != "$before" ] ||
+        { echo "README.txt: $command converted nothing"; exit 1; }
       ;;
     *)
       for word in "${words[@]}"; do

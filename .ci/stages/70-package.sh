@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .tar.gz and .deb, checks what they hold, runs lintian on the .deb (any error
 # or warning fails), installs it into a temporary root and converts the sample with the
-# installed trb2asc: its console output and coordinate file must match those of the
+# installed trb2asc and trbconv: their console output and files must match those of the
 # release build. Then removes it again.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -31,24 +31,30 @@ tarball=$(ls "$packages"/trb2asc-"$version"-*.tar.gz)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# What the packages hold: the program, its manual page, the GPSBabel style, the licence
-# and changelog; the lintian override in the .deb alone.
+# What the packages hold: the programs, their manual pages, the GPSBabel style, the
+# licence and changelog; the lintian override in the .deb alone.
 [ "$(dpkg-deb -f "$deb" Package)" = trb2asc ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version"
-common=$'share/doc/trb2asc/changelog.gz\nshare/doc/trb2asc/copyright\nshare/man/man1/trb2asc.1.gz\nshare/trb2asc/trb2asc.style'
-expected=$(printf 'bin/trb2asc\n%s\nshare/lintian/overrides/trb2asc\n' "$common" | sed 's|^|./usr/|' | sort)
+common=$(printf '%s\n' bin/trb2asc bin/trbconv share/doc/trb2asc/changelog.gz \
+  share/doc/trb2asc/copyright share/man/man1/trb2asc.1.gz share/man/man1/trbconv.1.gz \
+  share/trb2asc/trb2asc.style)
+expected=$(printf '%s\nshare/lintian/overrides/trb2asc\n' "$common" | sed 's|^|./usr/|' | sort)
 held=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 [ "$held" = "$expected" ] || fail "the .deb holds: $held"
-expected=$(printf 'bin/trb2asc\n%s\n' "$common" | sort)
+expected=$(sort <<<"$common")
 held=$(tar tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort)
 [ "$held" = "$expected" ] || fail "the .tar.gz holds: $held"
 
 # Debian's own judgement of the .deb: errors and warnings fail, informational tags may
-# stay. The static binary's override must be in use (a stale one would go unnoticed).
+# stay. The static binaries' override must be in use for both (a stale one would go
+# unnoticed).
 lintian --version
 lintian --fail-on error,warning --display-info "$deb"
-lintian --fail-on none --show-overrides --tags statically-linked-binary "$deb" 2>&1 |
-  grep -q '^O: trb2asc: statically-linked-binary' || fail "lintian did not use the static-binary override"
+overridden=$(lintian --fail-on none --show-overrides --tags statically-linked-binary "$deb" 2>&1)
+for name in trb2asc trbconv; do
+  grep -q "^O: trb2asc: statically-linked-binary \[usr/bin/$name\]" <<<"$overridden" ||
+    fail "lintian did not use the static-binary override for $name: $overridden"
+done
 # The changelog's latest entry is this version, by this maintainer.
 dpkg-deb --fsys-tarfile "$deb" | tar xO ./usr/share/doc/trb2asc/changelog.gz | gzip -dc >"$work/changelog"
 head -n 1 "$work/changelog" | grep -q "^trb2asc ($version) " || fail "changelog does not start at $version"
@@ -63,26 +69,37 @@ dpkg --root="$work/root" --log=/dev/null -i "$deb"
 dpkg --root="$work/root" -s trb2asc | grep -q '^Status: install ok installed' ||
   fail "the .deb did not install"
 program="$work/root/usr/bin/trb2asc"
+converter="$work/root/usr/bin/trbconv"
 page="$work/root/usr/share/man/man1/trb2asc.1.gz"
-[ -x "$program" ] || fail "trb2asc not executable"
-# It is the musl release build, the one the release stage tests, stripped: no glibc in it.
+# Each is the musl release build, the one the release stage tests, stripped: no glibc in
+# it; the .tar.gz holds the same file. Each manual page renders without a groff warning
+# and names the version.
 grep -q '^TRB2ASC_MUSL_BUILD:INTERNAL=ON$' build/release/CMakeCache.txt ||
   fail "the release was not configured against musl"
-isStaticWithoutGlibc "$program" || fail "the packaged trb2asc is not static against musl"
-strip -o "$work/release-trb2asc" build/release/trb2asc
-cmp "$program" "$work/release-trb2asc" || fail "the packaged trb2asc is not the release build"
-tar xzf "$tarball" -C "$work" --wildcards '*/bin/trb2asc'
-cmp "$work"/trb2asc-"$version"-*/bin/trb2asc "$program" || fail "the .tar.gz holds another trb2asc"
-warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
-[ -z "$warnings" ] || fail "manual page warnings: $warnings"
-gzip -dc "$page" | grep -q "^\.TH TRB2ASC 1 .*\"trb2asc $version\"" || fail "manual page version"
+tar xzf "$tarball" -C "$work" --wildcards '*/bin/*'
+for name in trb2asc trbconv; do
+  installed="$work/root/usr/bin/$name"
+  [ -x "$installed" ] || fail "$name not executable"
+  isStaticWithoutGlibc "$installed" || fail "the packaged $name is not static against musl"
+  strip -o "$work/release-$name" "build/release/$name"
+  cmp "$installed" "$work/release-$name" || fail "the packaged $name is not the release build"
+  cmp "$work"/trb2asc-"$version"-*/bin/"$name" "$installed" || fail "the .tar.gz holds another $name"
+  manual="$work/root/usr/share/man/man1/$name.1.gz"
+  warnings=$(gzip -dc "$manual" | groff -man -ww -z 2>&1)
+  [ -z "$warnings" ] || fail "manual page $name.1 warnings: $warnings"
+  gzip -dc "$manual" | grep -q "^\.TH ${name^^} 1 .*\"trb2asc $version\"" ||
+    fail "manual page $name.1 version"
+done
 
 # cmake --install as the README gives it puts the files of the .tar.gz in the usual
 # places, the program stripped as in the packages.
 cmake --install build/release --prefix "$work/prefix" --strip >/dev/null
 held=$(cd "$work/prefix" && find . -type f | sed 's|^\./||' | sort)
-[ "$held" = "$(printf 'bin/trb2asc\n%s\n' "$common" | sort)" ] || fail "cmake --install gave: $held"
-cmp "$work/prefix/bin/trb2asc" "$program" || fail "cmake --install --strip gave another trb2asc"
+[ "$held" = "$(sort <<<"$common")" ] || fail "cmake --install gave: $held"
+for name in trb2asc trbconv; do
+  cmp "$work/prefix/bin/$name" "$work/root/usr/bin/$name" ||
+    fail "cmake --install --strip gave another $name"
+done
 
 # The packaged program converts the sample as the release build does. setsid leaves no
 # terminal, so the final pause of the normal run returns at once.
@@ -103,6 +120,40 @@ if grep -q "$version" "$work/packaged/normal.out"; then
   fail "the version shows in a conversion's output"
 fi
 [ "$("$program" --version)" = "trb2asc $version"$'\r' ] || fail "--version does not say $version"
+
+# The packaged trbconv converts the sample into every format as the release build does:
+# standard output, -o, -d, --info; its exit statuses; its version.
+trbconv_runs() (
+  local dir="$work/trbconv-$1" bin=$2 format
+  mkdir -p "$dir/out"
+  cp examples/ceTrackTail.trb "$dir/trip.trb"
+  cd "$dir"
+  for format in asc csv gpx kml geojson svg; do
+    "$bin" -f "$format" trip.trb >"stdout.$format"
+  done
+  "$bin" -o named.gpx trip.trb trip.trb
+  "$bin" -f geojson -d out trip.trb
+  "$bin" --info trip.trb >info.out
+  local status=0
+  "$bin" -f csv trip.trb missing.trb >missing.out 2>missing.err || status=$?
+  echo "$status" >missing.status
+  status=0
+  "$bin" -f shp trip.trb 2>usage.err || status=$?
+  echo "$status" >usage.status
+  "$bin" --version >version.out
+)
+trbconv_runs packaged "$converter"
+trbconv_runs built "$root/build/release/trbconv"
+diff -r "$work/trbconv-packaged" "$work/trbconv-built" || fail "the packaged trbconv differs from the release build"
+[ "$(cat "$work/trbconv-packaged/missing.status")" = 1 ] && [ "$(cat "$work/trbconv-packaged/usage.status")" = 2 ] ||
+  fail "trbconv's exit statuses are not 1 and 2"
+[ "$(cat "$work/trbconv-packaged/version.out")" = "trbconv $version" ] || fail "trbconv --version does not say $version"
+cmp "$work/trbconv-packaged/stdout.asc" "$work/packaged/VexaTrackTail.asc" ||
+  fail "trbconv's asc is not what trb2asc writes"
+[ -s "$work/trbconv-packaged/out/trip.geojson" ] && [ -s "$work/trbconv-packaged/named.gpx" ] ||
+  fail "trbconv wrote no file"
+
 dpkg --root="$work/root" --log=/dev/null -r trb2asc
-[ ! -e "$program" ] && [ ! -e "$page" ] || fail "removing the package left its files"
+[ ! -e "$program" ] && [ ! -e "$converter" ] && [ ! -e "$page" ] ||
+  fail "removing the package left its files"
 echo "packages checked: $(basename "$deb"), $(basename "$tarball")"

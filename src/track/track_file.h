@@ -37,6 +37,19 @@ struct ProtectedInputs {
   size_t count;
 };
 
+// How the paths this layer takes and stores are encoded.
+//  - POSIX: bytes, as the system takes them; this call changes nothing.
+//  - Windows: every path is opened through the wide (UTF-16) file functions. Until this
+//    call paths are in the ANSI code page, converted as the ANSI file functions convert
+//    them (what trb2asc's main receives); after it they are UTF-8 (what a wide entry point
+//    makes of its arguments), so that any file name works. The paths an OutputFile holds
+//    are in the same encoding. Refused, never cut or altered: a path of
+//    kOutputPathCapacity bytes or more (ENAMETOOLONG), invalid UTF-8, and a full path the
+//    ANSI code page cannot hold exactly (EILSEQ: a look-alike would name another file).
+//    Windows itself refuses paths over MAX_PATH units unless its long-path setting is on.
+// Call once, before any path is used.
+void useUtf8Paths();
+
 // True when both identities are known and name the same file.
 bool sameFile(const FileIdentity& a, const FileIdentity& b);
 
@@ -67,11 +80,13 @@ enum class InputOpen {
 InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity);
 
 // Reads up to `size` bytes into buffer. Returns the number read (0 only at the end of
-// the file) or -1 on a read error. Interrupted reads are retried.
+// the file, which for a pipe is its writer closing it) or -1 on a read error, with errno
+// saying why. Interrupted reads are retried.
 long readTrackFile(TrackFile file, void* buffer, size_t size);
 
 // Writes all `size` bytes of data, waiting for room when the file is non-blocking.
-// Returns false when any of them could not be written.
+// Returns false when any of them could not be written, with errno saying why (on Windows
+// too: EPIPE when the reader of a pipe has gone, ENOSPC for a full disk).
 bool writeTrackFile(TrackFile file, const void* data, size_t size);
 
 // Closes the file, releasing its hold. Returns false when the close reported an error.

@@ -406,6 +406,8 @@ void forgetFiles(OutputFile* out) {
 
 }  // namespace
 
+void useUtf8Paths() {}  // the system takes paths as bytes
+
 bool identityOfPath(const char* path, FileIdentity* identity) {
   struct stat info;
   if (path == nullptr || stat(path, &info) != 0) {

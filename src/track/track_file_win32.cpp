@@ -1,8 +1,7 @@
 #include <errno.h>
 #include <string.h>
+#include <wchar.h>
 #include <windows.h>
-
-#include <errno.h>
 
 #include "track/track_file.h"
 
@@ -11,8 +10,60 @@ namespace trb2asc {
 namespace {
 
 constexpr int kTemporaryAttempts = 100;  // names already taken before giving up
-constexpr size_t kMaxNameLength = 255;   // longest name in one directory
+constexpr size_t kMaxNameLength = 255;   // longest name in one directory, in UTF-16 units
 constexpr size_t kSuffixLength = 6;
+
+// Room for a path in UTF-16 units, the terminating zero included. Every byte of a path in
+// the ANSI code page or in UTF-8 gives at most one unit, so any path that fits an
+// OutputFile record fits here; a longer one is refused, never cut. (Windows itself takes
+// at most MAX_PATH units without the long-path setting; more is up to the system.)
+constexpr size_t kWidePathCapacity = kOutputPathCapacity;
+
+// The paths callers hand over: in the ANSI code page, as the ANSI file functions would
+// take them, until useUtf8Paths.
+bool gUtf8Paths = false;
+
+// UTF-8 also where the system's ANSI code page is UTF-8.
+bool pathsAreUtf8() {
+  return gUtf8Paths || GetACP() == CP_UTF8;
+}
+
+// The caller's path in UTF-16. Returns false, with the last error set, when it does not
+// fit (ERROR_FILENAME_EXCED_RANGE) or is not valid UTF-8 (ERROR_NO_UNICODE_TRANSLATION);
+// a path in the ANSI code page converts as the ANSI file functions convert it.
+bool widen(const char* path, wchar_t* wide) {
+  if (MultiByteToWideChar(gUtf8Paths ? CP_UTF8 : CP_ACP, gUtf8Paths ? MB_ERR_INVALID_CHARS : 0,
+                          path, -1, wide, static_cast<int>(kWidePathCapacity)) == 0) {
+    if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    }
+    return false;
+  }
+  return true;
+}
+
+// A path of the system's (a full path) in the caller's encoding, into `path` of
+// kOutputPathCapacity bytes. Only exact conversions: a character the ANSI code page lacks
+// would otherwise become a look-alike and name another file. Returns false, with the
+// last error set, when it does not fit or cannot be written exactly.
+bool narrow(const wchar_t* wide, char* path) {
+  const int capacity = static_cast<int>(kOutputPathCapacity);
+  BOOL inexact = FALSE;
+  const int length = pathsAreUtf8() ? WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1,
+                                                          path, capacity, nullptr, nullptr)
+                                    : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1,
+                                                          path, capacity, nullptr, &inexact);
+  if (length == 0 || inexact) {
+    if (length == 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    } else if (inexact) {
+      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    }
+    path[0] = '\0';
+    return false;
+  }
+  return true;
+}
 
 HANDLE handleOf(TrackFile file) {
   return reinterpret_cast<HANDLE>(file.native);
@@ -74,7 +125,14 @@ int errnoOf(DWORD error) {
       return EMFILE;
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:  // Wine's word for a pipe whose reader has gone
       return EPIPE;
+    case ERROR_INVALID_HANDLE:
+      return EBADF;
+    case ERROR_INVALID_PARAMETER:
+      return EINVAL;
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return EILSEQ;
     default:
       return EIO;
   }
@@ -108,10 +166,10 @@ HANDLE callerHandleOf(const FileIdentity& identity) {
   return INVALID_HANDLE_VALUE;
 }
 
-size_t directoryLength(const char* path) {
+size_t directoryLength(const wchar_t* path) {
   size_t length = 0;
-  for (size_t i = 0; path[i] != '\0'; ++i) {
-    if (path[i] == '\\' || path[i] == '/' || (i == 1 && path[i] == ':')) {
+  for (size_t i = 0; path[i] != L'\0'; ++i) {
+    if (path[i] == L'\\' || path[i] == L'/' || (i == 1 && path[i] == L':')) {
       length = i + 1;
     }
   }
@@ -119,7 +177,7 @@ size_t directoryLength(const char* path) {
 }
 
 // Six letters or digits that differ between runs and between calls of one run.
-void fillSuffix(char* at) {
+void fillSuffix(wchar_t* at) {
   static const char kSymbols[] = "abcdefghijklmnopqrstuvwxyz0123456789";  // no case: one name
   static uint64_t calls = 0;
   LARGE_INTEGER counter;
@@ -129,36 +187,43 @@ void fillSuffix(char* at) {
   mix ^= ++calls * 0x94D049BB133111EBu;
   mix ^= mix >> 31;
   for (size_t i = 0; i < kSuffixLength; ++i) {
-    at[i] = kSymbols[mix % (sizeof kSymbols - 1)];
+    at[i] = static_cast<wchar_t>(kSymbols[mix % (sizeof kSymbols - 1)]);
     mix /= sizeof kSymbols - 1;
   }
 }
 
-// Creates `.NAME.XXXXXX` beside the target, exclusively (CREATE_NEW): a file this run
-// made, so never the input, whatever file index it gets.
-HANDLE createTemporary(OutputFile* out) {
-  const size_t dirLength = directoryLength(out->target);
-  const char* name = out->target + dirLength;
-  size_t nameLength = strlen(name);
+// Creates `.NAME.XXXXXX` beside the target (its full path), exclusively (CREATE_NEW): a
+// file this run made, so never the input, whatever file index it gets. Its path is left
+// in `temporary` and, in the caller's encoding, in out->temporary.
+HANDLE createTemporary(const wchar_t* target, wchar_t* temporary, OutputFile* out) {
+  const size_t dirLength = directoryLength(target);
+  const wchar_t* name = target + dirLength;
+  size_t nameLength = wcslen(name);
   if (nameLength > kMaxNameLength - 2 - kSuffixLength) {
     nameLength = kMaxNameLength - 2 - kSuffixLength;
+    if (IS_HIGH_SURROGATE(name[nameLength - 1])) {
+      --nameLength;  // a character is kept whole or left out
+    }
   }
-  // The ANSI file functions take at most MAX_PATH characters.
+  // Without the system's long-path setting the file functions take at most MAX_PATH units.
   if (dirLength + nameLength + 2 + kSuffixLength >= MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_HANDLE_VALUE;
   }
-  char* at = out->temporary;
-  memcpy(at, out->target, dirLength);
+  wchar_t* at = temporary;
+  wmemcpy(at, target, dirLength);
   at += dirLength;
-  *at++ = '.';
-  memcpy(at, name, nameLength);
+  *at++ = L'.';
+  wmemcpy(at, name, nameLength);
   at += nameLength;
-  *at++ = '.';
-  at[kSuffixLength] = '\0';
+  *at++ = L'.';
+  at[kSuffixLength] = L'\0';
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
     fillSuffix(at);
-    const HANDLE handle = CreateFileA(out->temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    if (!narrow(temporary, out->temporary)) {
+      return INVALID_HANDLE_VALUE;
+    }
+    const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     const DWORD error = GetLastError();
     if (handle != INVALID_HANDLE_VALUE ||
@@ -206,14 +271,14 @@ OutputOpen truncateInPlace(HANDLE held, OutputFile* out) {
 // away but could not rename the new one, the new one is moved there; should that fail
 // too, it stays under its temporary name rather than be lost. Returns false, with the
 // failure noted, when the target did not get the new content.
-bool replaceTarget(OutputFile* out, bool* keepTemporary) {
-  if (ReplaceFileA(out->target, out->temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                   nullptr)) {
+bool replaceTarget(const wchar_t* target, const wchar_t* temporary, OutputFile* out,
+                   bool* keepTemporary) {
+  if (ReplaceFileW(target, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
     return true;
   }
   const DWORD error = GetLastError();
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-    if (MoveFileExA(out->temporary, out->target, MOVEFILE_REPLACE_EXISTING)) {
+    if (MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
       return true;
     }
     *keepTemporary = true;
@@ -222,21 +287,25 @@ bool replaceTarget(OutputFile* out, bool* keepTemporary) {
   return false;
 }
 
+// Removes the file at a path this layer stored (so one it converted from UTF-16 exactly).
+void removeStored(const char* path) {
+  wchar_t wide[kWidePathCapacity];
+  if (path[0] != '\0' && widen(path, wide)) {
+    DeleteFileW(wide);
+  }
+}
+
 void forgetFiles(OutputFile* out) {
   out->file = fileOf(INVALID_HANDLE_VALUE);
   out->held = fileOf(INVALID_HANDLE_VALUE);
   out->temporary[0] = '\0';
 }
 
-}  // namespace
-
-bool identityOfPath(const char* path, FileIdentity* identity) {
-  if (path == nullptr) {
-    return false;
-  }
+// The identity of the file a wide path names now; see identityOfPath.
+bool identityOfWidePath(const wchar_t* path, FileIdentity* identity) {
   // No access asked for and everything shared: works on a read-only file and on one
   // another program holds.
-  const HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return false;
@@ -251,9 +320,25 @@ bool identityOfPath(const char* path, FileIdentity* identity) {
   return known;
 }
 
+}  // namespace
+
+void useUtf8Paths() {
+  gUtf8Paths = true;
+}
+
+bool identityOfPath(const char* path, FileIdentity* identity) {
+  wchar_t wide[kWidePathCapacity];
+  return path != nullptr && widen(path, wide) && identityOfWidePath(wide, identity);
+}
+
 InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identity) {
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(path, wide)) {
+    errno = errnoOf(GetLastError());
+    return InputOpen::kFailed;
+  }
   // Share mode: others may read the file while it is loaded, nobody may write it.
-  const HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  const HANDLE handle = CreateFileW(wide, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -261,11 +346,11 @@ InputOpen openInputFile(const char* path, TrackFile* file, FileIdentity* identit
       return InputOpen::kInUse;
     }
     // A directory cannot be opened without backup semantics: access is denied.
-    const DWORD attributes = GetFileAttributesA(path);
+    const DWORD attributes = GetFileAttributesW(wide);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return InputOpen::kNotRegular;
     }
-    errno = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
+    errno = errnoOf(error);
     return InputOpen::kFailed;
   }
   BY_HANDLE_FILE_INFORMATION info;
@@ -286,13 +371,17 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
   out->error = 0;
   out->target[0] = '\0';
   out->temporary[0] = '\0';
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(path, wide)) {
+    return failed(out, GetLastError());  // names no file, so no input either
+  }
   // Checked before any open for writing, so that a read-only input is still reported as
   // the input rather than as a file that cannot be opened.
   if (pathNamesProtectedFile(path, inputs)) {
     return OutputOpen::kIsProtected;
   }
   FileIdentity named;
-  if (identityOfPath(path, &named)) {
+  if (identityOfWidePath(wide, &named)) {
     const HANDLE caller = callerHandleOf(named);
     if (caller != INVALID_HANDLE_VALUE) {
       // Written through the caller's handle, at its position; our own open would start at
@@ -307,27 +396,31 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
       return OutputOpen::kOpened;
     }
   }
-  const DWORD attributes = GetFileAttributesA(path);
+  const DWORD attributes = GetFileAttributesW(wide);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     out->error = EISDIR;
     return OutputOpen::kFailed;
   }
   // The full path: the temporary file goes to the same directory, and Wine's ReplaceFile
   // takes no relative names.
-  const DWORD length = GetFullPathNameA(path, kOutputPathCapacity, out->target, nullptr);
+  wchar_t target[kWidePathCapacity];
+  const DWORD length =
+      GetFullPathNameW(wide, static_cast<DWORD>(kWidePathCapacity), target, nullptr);
   if (length == 0) {
     return failed(out, GetLastError());
   }
-  if (length >= kOutputPathCapacity) {
-    out->target[0] = '\0';
+  if (length >= kWidePathCapacity) {
     out->error = ENAMETOOLONG;
     return OutputOpen::kFailed;
+  }
+  if (!narrow(target, out->target)) {
+    return failed(out, GetLastError());
   }
   // An existing file is held with no sharing until the commit: a file another program
   // has open is refused, and none can open it meanwhile. It must be writable (a
   // read-only file is refused, not replaced).
   const HANDLE held =
-      CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   BY_HANDLE_FILE_INFORMATION info;
   if (held == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -353,7 +446,8 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
       return truncateInPlace(held, out);
     }
   }
-  const HANDLE temporary = createTemporary(out);
+  wchar_t temporaryPath[kWidePathCapacity];
+  const HANDLE temporary = createTemporary(target, temporaryPath, out);
   if (temporary == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     out->temporary[0] = '\0';
@@ -368,7 +462,7 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
     }
     // A missing target made in place, exclusively: never the input.
     const HANDLE created =
-        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE) {
       return failed(out, GetLastError());
     }
@@ -379,7 +473,8 @@ OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, Outpu
   if (held != INVALID_HANDLE_VALUE && !takeOverAttributes(temporary, info.dwFileAttributes)) {
     const DWORD error = GetLastError();
     CloseHandle(temporary);
-    DeleteFileA(out->temporary);
+    DeleteFileW(temporaryPath);
+    out->temporary[0] = '\0';
     CloseHandle(held);
     return failed(out, error);
   }
@@ -394,7 +489,8 @@ bool writeOutputFile(OutputFile* out, const void* data, size_t size) {
     return false;
   }
   if (!writeTrackFile(out->file, data, size)) {
-    noteFailure(out, GetLastError());
+    out->failed = true;
+    out->error = errno;
     return false;
   }
   return true;
@@ -410,18 +506,22 @@ bool commitOutputFile(OutputFile* out) {
     if (held != INVALID_HANDLE_VALUE) {
       CloseHandle(held);  // ReplaceFile opens the target itself
     }
-    if (!out->failed) {
+    wchar_t target[kWidePathCapacity];
+    wchar_t temporary[kWidePathCapacity];
+    if (!widen(out->target, target) || !widen(out->temporary, temporary)) {
+      noteFailure(out, GetLastError());
+    } else if (!out->failed) {
       if (held != INVALID_HANDLE_VALUE) {
-        replaceTarget(out, &keepTemporary);
-      } else if (!MoveFileExA(out->temporary, out->target, MOVEFILE_REPLACE_EXISTING)) {
+        replaceTarget(target, temporary, out, &keepTemporary);
+      } else if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
         noteFailure(out, GetLastError());
       }
     }
     if (out->failed && !keepTemporary) {
-      DeleteFileA(out->temporary);
+      removeStored(out->temporary);
     }
   } else if (out->kind == OutputKind::kCreatedInPlace && out->failed) {
-    DeleteFileA(out->target);
+    removeStored(out->target);
   }
   forgetFiles(out);
   return !out->failed;
@@ -433,9 +533,9 @@ void abandonOutputFile(OutputFile* out) {
     if (handleOf(out->held) != INVALID_HANDLE_VALUE) {
       CloseHandle(handleOf(out->held));
     }
-    DeleteFileA(out->temporary);
+    removeStored(out->temporary);
   } else if (out->kind == OutputKind::kCreatedInPlace) {
-    DeleteFileA(out->target);
+    removeStored(out->target);
   }
   forgetFiles(out);
 }
@@ -443,6 +543,12 @@ void abandonOutputFile(OutputFile* out) {
 long readTrackFile(TrackFile file, void* buffer, size_t size) {
   DWORD got = 0;
   if (!ReadFile(handleOf(file), buffer, chunkOf(size), &got, nullptr)) {
+    const DWORD error = GetLastError();
+    // A pipe whose writer has closed it: its end, as the C library's read reports it.
+    if (error == ERROR_BROKEN_PIPE) {
+      return 0;
+    }
+    errno = errnoOf(error);
     return -1;
   }
   return static_cast<long>(got);
@@ -452,7 +558,12 @@ bool writeTrackFile(TrackFile file, const void* data, size_t size) {
   const char* next = static_cast<const char*>(data);
   while (size > 0) {
     DWORD put = 0;
-    if (!WriteFile(handleOf(file), next, chunkOf(size), &put, nullptr) || put == 0) {
+    if (!WriteFile(handleOf(file), next, chunkOf(size), &put, nullptr)) {
+      errno = errnoOf(GetLastError());
+      return false;
+    }
+    if (put == 0) {
+      errno = EIO;  // nothing taken and no reason given: trying again would spin
       return false;
     }
     next += put;

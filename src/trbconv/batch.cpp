@@ -50,12 +50,12 @@ char gBlock[65536];
 
 // ---- where the text goes ----------------------------------------------------------------
 
-// How messages name standard output ("-" names standard input among the inputs).
-constexpr const char* kStandardOutputName = "standard output";
+// Standard output in messages: its "-" would read as standard input.
+constexpr char kStandardOutputName[] = "standard output";
 
 struct Output {
   bool toFile;       // gOutputFile; else standard output
-  const char* path;  // as given, for messages
+  const char* path;  // as given, for messages (kStandardOutputName for standard output)
   bool failed;
   int error;
 };

@@ -32,6 +32,27 @@ ConvertOptions usageError(ConvertOptions options, const char* problem, const cha
   return options;
 }
 
+// The option a problem is about, as typed: a short one as "-x" (it may sit inside a
+// cluster such as -qx, where optind still names the cluster or the argument before it),
+// a long one as its whole argument. optopt is 0 for an unknown long option and 256 or
+// more for a long-only one. An option missing its argument is the last argument; there
+// musl's permutation may have moved the list's terminating null pointer into its place.
+const char* problemOption(int option, int argc, char** argv) {
+  static char shortOption[] = "-?";
+  if (optopt == 0 || optopt >= kInfoOption) {
+    const char* argument = argv[(optind < argc ? optind : argc) - 1];
+    return argument != nullptr ? argument : "";
+  }
+  if (option == ':') {
+    const char* last = argv[argc - 1];
+    if (last != nullptr && strncmp(last, "--", 2) == 0) {
+      return last;
+    }
+  }
+  shortOption[1] = static_cast<char>(optopt);
+  return shortOption;
+}
+
 bool isStandardStream(const char* path) {
   return path != nullptr && strcmp(path, "-") == 0;
 }
@@ -77,20 +98,23 @@ ConvertOptions parseOptions(int argc, char** argv) {
         break;
       case ':':
         if (problem == nullptr) {
-          problem = "option needs an argument: ";
-          subject = argv[optind - 1];
+          // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
+          // long-only option, which takes none.
+          problem = optopt >= kInfoOption ? "unknown option: " : "option needs an argument: ";
+          subject = problemOption(option, argc, argv);
         }
         break;
       default:
         if (problem == nullptr) {
           problem = "unknown option: ";
-          subject = argv[optind - 1];
+          subject = problemOption(option, argc, argv);
         }
         break;
     }
   }
-  options.inputs = argv + optind;
-  options.inputCount = argc - optind;
+  const int firstInput = optind < argc ? optind : argc;
+  options.inputs = argv + firstInput;
+  options.inputCount = argc - firstInput;
 
   if (help) {
     options.request = Request::kHelp;
