@@ -235,7 +235,8 @@ void writeTrack(OutputFormat format, const char* path, const LoadResult& load, b
   }
   const TrackPiece track{trackNameOf(path, kNativePathStyle), gPoints,
                          pointsOf(path, load, format, gPoints)};
-  streamedFormat(format).track(track, severalInputs, first, block);
+  const StreamedFormat pieces = streamedFormat(format);
+  pieces.track(track, severalInputs, first, block);
 }
 
 // ---- the three ways of running ----------------------------------------------------------
@@ -250,6 +251,7 @@ int convertIntoOne(const ConvertOptions& options) {
   }
   TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
   const bool several = holdsSeveralInputs(options);
+  const StreamedFormat pieces = streamedFormat(options.format);
   size_t converted = 0;
   for (size_t i = 0; i < inputs; ++i) {
     const char* path = options.inputs[i];
@@ -259,13 +261,13 @@ int convertIntoOne(const ConvertOptions& options) {
       continue;
     }
     if (converted == 0) {
-      streamedFormat(options.format).head(several, block);
+      pieces.head(several, block);
     }
     writeTrack(options.format, path, load, several, converted == 0, block);
     ++converted;
   }
   if (converted > 0) {
-    streamedFormat(options.format).tail(block);
+    pieces.tail(block);
     flushText(block);
   }
   // An output none of whose inputs could be read keeps what it held.
@@ -375,9 +377,10 @@ int convertEachIntoDirectory(const ConvertOptions& options) {
                                      pointsOf(path, load, OutputFormat::kSvg, gPoints)};
       writeSvg(gPictureTracks, 1, block);
     } else {
-      streamedFormat(options.format).head(false, block);
+      const StreamedFormat pieces = streamedFormat(options.format);
+      pieces.head(false, block);
       writeTrack(options.format, path, load, false, true, block);
-      streamedFormat(options.format).tail(block);
+      pieces.tail(block);
     }
     flushText(block);
     if (!closeOutput(&out, true)) {
