@@ -25,4 +25,18 @@ cmake --workflow --preset release
 build/release/trbconv -o - -f svg examples/ceTrackTail.trb | cmp - examples/ceTrackTail.svg ||
   { echo "examples/ceTrackTail.svg is not what trbconv draws today: remake it with"; \
     echo "  build/release/trbconv -o examples/ceTrackTail.svg examples/ceTrackTail.trb"; exit 1; }
-echo "trbconv readers: every format read back; the sample's picture is current"
+# The README's trbconv commands, as written, from a folder that looks like the top one.
+typed=$(mktemp -d)
+trap 'rm -rf "$typed"' EXIT
+ln -s "$root/build" "$typed/build"
+ln -s "$root/examples" "$typed/examples"
+grep -E '^    (mkdir -p out && )?build/release/trbconv ' README.md | sed 's/^    //' >"$typed/commands"
+[ "$(wc -l <"$typed/commands")" -ge 5 ] || { echo "README: trbconv commands not found"; exit 1; }
+(cd "$typed" && while IFS= read -r command; do
+  echo "\$ $command"
+  said=$(bash -c "set -o pipefail; $command" </dev/null 2>&1) || { echo "README command failed: $command"; exit 1; }
+  echo "$said"
+  # The batch example's own fallback must not have been needed.
+  if grep -q "some failed" <<<"$said"; then echo "README command failed: $command"; exit 1; fi
+done <commands)
+echo "trbconv readers: every format read back; the sample's picture is current; the README's trbconv commands work"
