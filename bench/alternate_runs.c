@@ -22,6 +22,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "peak_memory.h"
+
 extern char** environ;
 
 static double now(void) {
@@ -56,52 +58,10 @@ static double runOnce(char** argv) {
   return elapsed;
 }
 
-static long highWaterKib(pid_t pid) {
-  char path[64];
-  snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
-  FILE* status = fopen(path, "r");
-  long kib = -1;
-  char line[256];
-  while (status != NULL && fgets(line, sizeof line, status) != NULL) {
-    if (sscanf(line, "VmHWM: %ld kB", &kib) == 1) {
-      break;
-    }
-  }
-  if (status != NULL) {
-    fclose(status);
-  }
-  return kib;
-}
-
 /* Runs argv once under ptrace and returns its peak resident memory in KiB. */
 static long peakOnce(char** argv) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    dup2(in, 0);
-    dup2(out, 1);
-    ptrace(PTRACE_TRACEME, 0, NULL, NULL);
-    execv(argv[0], argv);
-    _exit(127);
-  }
   int status;
-  waitpid(pid, &status, 0); /* stopped at exec */
-  if (!WIFSTOPPED(status)) {
-    fprintf(stderr, "cannot trace %s\n", argv[0]);
-    exit(2);
-  }
-  ptrace(PTRACE_SETOPTIONS, pid, NULL, (void*)(long)PTRACE_O_TRACEEXIT);
-  ptrace(PTRACE_CONT, pid, NULL, NULL);
-  long kib = -1;
-  while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
-    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
-      kib = highWaterKib(pid);
-      ptrace(PTRACE_CONT, pid, NULL, NULL);
-    } else {
-      ptrace(PTRACE_CONT, pid, NULL, (void*)(long)WSTOPSIG(status));
-    }
-  }
+  const long kib = peakMemoryKib(argv, &status);
   if (kib < 0) {
     fprintf(stderr, "no memory figure for %s\n", argv[0]);
     exit(2);

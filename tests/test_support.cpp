@@ -21,6 +21,16 @@
 
 namespace {
 
+// The texts as exec wants them: pointers into them, then a null pointer.
+std::vector<char*> nullTerminatedPointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(&text[0]);
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 constexpr uid_t kNobody = 65534;
 
 }  // namespace
@@ -145,11 +155,7 @@ StartedProgram startProgram(const std::string& program, const std::vector<std::s
       O_WRONLY | O_CREAT | (output == StandardOutput::kFileAppended ? O_APPEND : O_TRUNC);
   std::vector<std::string> argvText{program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : argvText) {
-    argv.push_back(&text[0]);
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = nullTerminatedPointers(argvText);
 
   const std::string inputPath = options.inputFile.empty() ? "/dev/null" : options.inputFile;
   started.started = std::chrono::steady_clock::now();
@@ -317,17 +323,9 @@ TracedRun runTraced(const std::string& program, const std::vector<std::string>& 
   }
   std::vector<std::string> argvText{program};
   argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& text : argvText) {
-    argv.push_back(&text[0]);
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = nullTerminatedPointers(argvText);
   std::vector<std::string> environmentText = tracedEnvironment();
-  std::vector<char*> environment;
-  for (std::string& text : environmentText) {
-    environment.push_back(&text[0]);
-  }
-  environment.push_back(nullptr);
+  std::vector<char*> environment = nullTerminatedPointers(environmentText);
 
   const pid_t pid = fork();
   if (pid == 0) {
