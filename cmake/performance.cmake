@@ -32,7 +32,7 @@ if(NOT WIN32)
   check_ipo_supported(RESULT trb2asc_ipo_supported LANGUAGES CXX)
 endif()
 if(trb2asc_ipo_supported)
-  set(trb2asc_ipo_libraries trb2asc_system trb2asc_console trb2asc_track trb2asc_app
+  set(trb2asc_ipo_libraries trb2asc_system trb2asc_io trb2asc_console trb2asc_track trb2asc_formats trb2asc_app
                             trbconv_app)
   set_target_properties(${trb2asc_ipo_libraries} trb2asc trbconv
                         PROPERTIES INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)

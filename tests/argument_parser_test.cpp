@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/argument_parser.h"
+#include "trb2asc/argument_parser.h"
 
 using trb2asc::parseArguments;
 using trb2asc::RunOptions;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "text_capture.h"
-#include "track/csv_writer.h"
-#include "track/geojson_writer.h"
-#include "track/gpx_writer.h"
-#include "track/kml_writer.h"
-#include "track/name_escape.h"
-#include "track/text_block.h"
+#include "formats/csv_writer.h"
+#include "formats/geojson_writer.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_writer.h"
+#include "formats/name_escape.h"
+#include "formats/text_block.h"
 
 using trb2asc::appendCsvField;
 using trb2asc::appendJsonString;
@@ -18,7 +18,7 @@ using trb2asc::appendXmlText;
 using trb2asc::kMinTextBlockSize;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::TrackPiece;
+using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 
 namespace {
@@ -27,8 +27,8 @@ TextView view(const std::string& text) {
   return TextView{text.data(), text.size()};
 }
 
-TrackPiece piece(const std::string& name, const std::vector<TrackPoint>& points) {
-  return TrackPiece{view(name), points.data(), points.size()};
+NamedTrack piece(const std::string& name, const std::vector<TrackPoint>& points) {
+  return NamedTrack{view(name), points.data(), points.size()};
 }
 
 // Negative zero, a gap in the numbering, and the longitude whose text is 180.000000.

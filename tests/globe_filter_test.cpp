@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "track/fixed6_format.h"
-#include "track/globe_filter.h"
+#include "formats/globe_filter.h"
 
 using trb2asc::fixed6Millionths;
 using trb2asc::formatFixed6;

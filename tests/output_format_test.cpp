@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "track/output_format.h"
-#include "track/track_name.h"
+#include "formats/output_format.h"
+#include "formats/track_name.h"
 
 using trb2asc::extensionOf;
 using trb2asc::fileNameOf;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "text_capture.h"
-#include "track/svg_projection.h"
-#include "track/svg_writer.h"
+#include "formats/svg_projection.h"
+#include "formats/svg_writer.h"
 
 using trb2asc::chooseScaleBar;
 using trb2asc::cosineOfDegrees;
@@ -18,7 +18,7 @@ using trb2asc::SvgPixel;
 using trb2asc::SvgProjection;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::TrackPiece;
+using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 using trb2asc::writeSvg;
 
@@ -26,8 +26,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-TrackPiece piece(const char* name, const std::vector<TrackPoint>& points) {
-  return TrackPiece{TextView{name, std::char_traits<char>::length(name)}, points.data(),
+NamedTrack piece(const char* name, const std::vector<TrackPoint>& points) {
+  return NamedTrack{TextView{name, std::char_traits<char>::length(name)}, points.data(),
                     points.size()};
 }
 
@@ -51,7 +51,7 @@ TEST(SvgProjection, FitsTheExtentIntoTheMapNorthUpAndScaledByTheMiddleLatitude) 
   // One degree each way at 47.5 N: the height decides, 520 px for one degree of latitude,
   // and a degree of longitude is cos(47.5) as wide.
   const std::vector<TrackPoint> points = {{1, 8.0, 47.0}, {2, 9.0, 48.0}};
-  const TrackPiece track = piece("t", points);
+  const NamedTrack track = piece("t", points);
   const SvgProjection projection = fitSvgProjection(&track, 1);
   ASSERT_FALSE(projection.empty);
   EXPECT_FALSE(projection.acrossDateLine);
@@ -69,7 +69,7 @@ TEST(SvgProjection, FitsTheExtentIntoTheMapNorthUpAndScaledByTheMiddleLatitude) 
 
 TEST(SvgProjection, KeepsATrackAcrossTheDateLineTogether) {
   const std::vector<TrackPoint> points = {{1, 179.5, -17.0}, {2, -179.5, -17.0}};
-  const TrackPiece track = piece("t", points);
+  const NamedTrack track = piece("t", points);
   const SvgProjection projection = fitSvgProjection(&track, 1);
   EXPECT_TRUE(projection.acrossDateLine);
   const SvgPixel west = projectSvgPoint(projection, points[0]);
@@ -103,7 +103,7 @@ TEST(SvgWriter, DrawsEachTrackWithItsDotsScaleBarAndCaption) {
   const std::vector<TrackPoint> a = {{1, 8.0, 47.0}, {2, 8.5, 47.2}, {3, 9.0, 48.0}};
   const std::vector<TrackPoint> b = {{5, 8.2, 47.1}};
   const std::vector<TrackPoint> none;
-  const TrackPiece tracks[] = {piece("a<&>", a), piece("b", b), piece("c", none)};
+  const NamedTrack tracks[] = {piece("a<&>", a), piece("b", b), piece("c", none)};
   const std::string svg = captureText([&](TextBlock& block) { writeSvg(tracks, 3, block); });
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   EXPECT_NE(svg.find("width=\"800\" height=\"680\" viewBox=\"0 0 800 680\""), std::string::npos);
@@ -127,7 +127,7 @@ TEST(SvgWriter, OnePointOrOneSpotIsADotWithA100MetreBar) {
   const std::vector<TrackPoint> one = {{1, 8.5, 47.5}};
   const std::vector<TrackPoint> same = {{1, 8.5, 47.5}, {2, 8.5, 47.5}};
   for (const std::vector<TrackPoint>* points : {&one, &same}) {
-    const TrackPiece track = piece("t", *points);
+    const NamedTrack track = piece("t", *points);
     const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
     EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"5\" fill=\"#00c000\""),
               std::string::npos);
@@ -138,7 +138,7 @@ TEST(SvgWriter, OnePointOrOneSpotIsADotWithA100MetreBar) {
 
 TEST(SvgWriter, SaysSoWhenThereIsNothingToDraw) {
   const std::vector<TrackPoint> none;
-  const TrackPiece track = piece("empty", none);
+  const NamedTrack track = piece("empty", none);
   const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
   EXPECT_NE(svg.find(">no points</text>"), std::string::npos);
   EXPECT_NE(svg.find(">empty: no points</text>"), std::string::npos);
@@ -150,7 +150,7 @@ TEST(SvgWriter, SaysSoWhenThereIsNothingToDraw) {
 
 TEST(SvgWriter, RefusesMoreTracksThanItHasStylesFor) {
   const std::vector<TrackPoint> points = {{1, 8.0, 47.0}, {2, 9.0, 48.0}};
-  std::vector<TrackPiece> tracks(kMaxSvgTracks + 1, piece("t", points));
+  std::vector<NamedTrack> tracks(kMaxSvgTracks + 1, piece("t", points));
   bool written = true;
   EXPECT_EQ(captureText(
                 [&](TextBlock& block) { written = writeSvg(tracks.data(), tracks.size(), block); }),

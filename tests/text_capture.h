@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "track/text_block.h"
+#include "formats/text_block.h"
 
 // Runs write(block) on a block of the smallest size the writers accept (so that long
 // outputs go through several hand-overs) and returns all the text, flushed.

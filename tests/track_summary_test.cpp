@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "text_capture.h"
-#include "track/track_summary.h"
+#include "formats/track_summary.h"
 
 using trb2asc::formatKilometres;
 using trb2asc::greatCircleKm;

@@ -38,7 +38,7 @@ MILLIONTH = Decimal("0.000001")
 LONGITUDE_LIMIT = Decimal(180)
 LATITUDE_LIMIT = Decimal(90)
 
-# The picture's geometry, as trbconv documents it (src/track/svg_projection.h).
+# The picture's geometry, as trbconv documents it (src/formats/svg_projection.h).
 MAP_WIDTH, MAP_HEIGHT, MAP_MARGIN = 800, 600, 40
 KM_PER_DEGREE = 6371.0088 * math.pi / 180.0
 MAX_PIXELS_PER_KM = 1000.0

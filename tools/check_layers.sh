@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a file of src/ includes a header of a folder its layer may not use.
 #   system            the system helpers: nothing else
-#   console, track    console output and key pause; conversion and files: each only system
-#   app, trbconv      the two front ends: track, console and system, never each other
+#   io                files: system
+#   track             the track model: io, system
+#   formats           the output formats: track, system (never a file)
+#   console           console output and key pause: system
+#   trb2asc, trbconv  the front ends: every layer below, never each other
 # Usage: tools/check_layers.sh [source root]
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
@@ -10,9 +13,11 @@ root="${1:-$(dirname "$0")/../src}"
 declare -A may_use=(
   [system]="system"
   [console]="console system"
-  [track]="track system"
-  [app]="app track console system"
-  [trbconv]="trbconv track console system"
+  [io]="io system"
+  [track]="track io system"
+  [formats]="formats track system"
+  [trb2asc]="trb2asc track io console system"
+  [trbconv]="trbconv formats track io console system"
 )
 
 status=0
@@ -41,8 +46,8 @@ for layer in "${!may_use[@]}"; do
         echo "layer violation: $file:$line includes $folder/ from the $layer layer"
         status=1
       fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]*/' "$file" |
-               sed 's/^\([0-9]*\):[^"]*"\([a-z_]*\)\/.*/\1:\2/' || true)
+    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z0-9_]*/' "$file" |
+               sed 's/^\([0-9]*\):[^"]*"\([a-z0-9_]*\)\/.*/\1:\2/' || true)
   done < <(find "$root/$layer" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 done
 if [ "$checked" -eq 0 ]; then

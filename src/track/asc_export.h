@@ -7,7 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "track/track_file.h"
+#include "io/file.h"
 #include "track/track_store.h"
 
 namespace trb2asc {

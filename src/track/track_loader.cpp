@@ -10,10 +10,10 @@ namespace trb2asc {
 namespace {
 
 // Reads until `size` bytes are in or the file ends. Returns the count, or -1 on error.
-long readFully(TrackFile file, unsigned char* buffer, size_t size) {
+long readFully(FileHandle file, unsigned char* buffer, size_t size) {
   size_t total = 0;
   while (total < size) {
-    const long got = readTrackFile(file, buffer + total, size - total);
+    const long got = readFile(file, buffer + total, size - total);
     if (got < 0) {
       return -1;
     }
@@ -40,7 +40,7 @@ void setLoaded(TrackStore& store, int32_t loaded) {
 
 }  // namespace
 
-LoadResult loadTrackTailFrom(TrackFile file, TrackStore& store) {
+LoadResult loadTrackTailFrom(FileHandle file, TrackStore& store) {
   LoadResult result{LoadStatus::kReadFailed, -1, 0, false, FileIdentity{0, 0, false}, 0};
   unsigned char head[kDataOffset];
   const long headBytes = readFully(file, head, sizeof head);
@@ -71,7 +71,7 @@ LoadResult loadTrackTailFrom(TrackFile file, TrackStore& store) {
 }
 
 LoadResult loadTrackTail(const char* inputPath, TrackStore& store) {
-  TrackFile file;
+  FileHandle file;
   FileIdentity source;
   const InputOpen opened = openInputFile(inputPath, &file, &source);
   if (opened != InputOpen::kOpened) {
@@ -84,7 +84,7 @@ LoadResult loadTrackTail(const char* inputPath, TrackStore& store) {
   }
   LoadResult result = loadTrackTailFrom(file, store);
   const int error = errno;
-  closeTrackFile(file);
+  closeFile(file);
   result.source = source;
   if (result.status != LoadStatus::kLoaded) {
     result.error = error;

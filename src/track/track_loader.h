@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "track/track_file.h"
+#include "io/file.h"
 #include "track/track_store.h"
 
 namespace trb2asc {
@@ -37,7 +37,7 @@ LoadResult loadTrackTail(const char* inputPath, TrackStore& store);
 
 // The same for a file that is already open (standard input, say), read from its current
 // position and left open. source stays unknown.
-LoadResult loadTrackTailFrom(TrackFile file, TrackStore& store);
+LoadResult loadTrackTailFrom(FileHandle file, TrackStore& store);
 
 }  // namespace trb2asc
 

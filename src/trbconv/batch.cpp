@@ -4,22 +4,22 @@
 #include <string.h>
 
 #include "console/console_output.h"
-#include "track/csv_writer.h"
+#include "formats/csv_writer.h"
 #include "track/decimal_format.h"
-#include "track/geojson_writer.h"
-#include "track/globe_filter.h"
-#include "track/gpx_writer.h"
-#include "track/kml_writer.h"
-#include "track/output_format.h"
+#include "formats/geojson_writer.h"
+#include "formats/globe_filter.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_writer.h"
+#include "formats/output_format.h"
 #include "track/record_walk.h"
-#include "track/svg_writer.h"
-#include "track/text_block.h"
-#include "track/track_file.h"
+#include "formats/svg_writer.h"
+#include "formats/text_block.h"
+#include "io/file.h"
 #include "track/track_loader.h"
-#include "track/track_name.h"
-#include "track/track_piece.h"
+#include "formats/track_name.h"
+#include "formats/named_track.h"
 #include "track/track_store.h"
-#include "track/track_summary.h"
+#include "formats/track_summary.h"
 #include "trbconv/options.h"
 #include "trbconv/report.h"
 #include "trbconv/standard_streams.h"
@@ -36,7 +36,7 @@ char gAscText[kAscTextCapacity];
 TrackPoint gPoints[kMaxWalkRecords];
 // The tracks of one picture, held until all are read: the picture is fitted to them all.
 TrackPoint gPicturePoints[kMaxSvgTracks][kMaxWalkRecords];
-TrackPiece gPictureTracks[kMaxSvgTracks];
+NamedTrack gPictureTracks[kMaxSvgTracks];
 // Slot 0: the input being converted (its path and the file it was read from); then every
 // input by the identity it had when the run started, so that no output replaces an input
 // this run has yet to read.
@@ -72,7 +72,7 @@ void writeToOutput(void* context, const char* text, size_t length) {
     }
     return;
   }
-  if (!writeTrackFile(standardOutputFile(), text, length)) {
+  if (!writeFile(standardOutputFile(), text, length)) {
     if (lastWriteHitClosedPipe(errno)) {
       endByClosedPipe();
     }
@@ -188,7 +188,7 @@ size_t pointsOf(const char* path, const LoadResult& load, OutputFormat format, T
 // track, and what comes after the last. asc is one piece of text; svg is drawn whole.
 struct StreamedFormat {
   void (*head)(bool severalInputs, TextBlock& block);
-  void (*track)(const TrackPiece& track, bool severalInputs, bool first, TextBlock& block);
+  void (*track)(const NamedTrack& track, bool severalInputs, bool first, TextBlock& block);
   void (*tail)(TextBlock& block);
 };
 
@@ -199,21 +199,21 @@ StreamedFormat streamedFormat(OutputFormat format) {
   switch (format) {
     case OutputFormat::kCsv:
       return {writeCsvHead,
-              [](const TrackPiece& t, bool several, bool, TextBlock& b) {
+              [](const NamedTrack& t, bool several, bool, TextBlock& b) {
                 writeCsvTrack(t, several, b);
               },
               nothingAfter};
     case OutputFormat::kGpx:
       return {[](bool, TextBlock& b) { writeGpxHead(b); },
-              [](const TrackPiece& t, bool, bool, TextBlock& b) { writeGpxTrack(t, b); },
+              [](const NamedTrack& t, bool, bool, TextBlock& b) { writeGpxTrack(t, b); },
               writeGpxTail};
     case OutputFormat::kKml:
       return {[](bool, TextBlock& b) { writeKmlHead(b); },
-              [](const TrackPiece& t, bool, bool, TextBlock& b) { writeKmlTrack(t, b); },
+              [](const NamedTrack& t, bool, bool, TextBlock& b) { writeKmlTrack(t, b); },
               writeKmlTail};
     case OutputFormat::kGeoJson:
       return {[](bool, TextBlock& b) { writeGeoJsonHead(b); },
-              [](const TrackPiece& t, bool, bool first, TextBlock& b) {
+              [](const NamedTrack& t, bool, bool first, TextBlock& b) {
                 writeGeoJsonTrack(t, first, b);
               },
               writeGeoJsonTail};
@@ -233,7 +233,7 @@ void writeTrack(OutputFormat format, const char* path, const LoadResult& load, b
     appendText(block, gAscText, text.length);
     return;
   }
-  const TrackPiece track{trackNameOf(path, kNativePathStyle), gPoints,
+  const NamedTrack track{trackNameOf(path, kNativePathStyle), gPoints,
                          pointsOf(path, load, format, gPoints)};
   const StreamedFormat pieces = streamedFormat(format);
   pieces.track(track, severalInputs, first, block);
@@ -289,7 +289,7 @@ int drawIntoOne(const ConvertOptions& options) {
       continue;
     }
     TrackPoint* points = gPicturePoints[tracks];
-    gPictureTracks[tracks] = TrackPiece{trackNameOf(path, kNativePathStyle), points,
+    gPictureTracks[tracks] = NamedTrack{trackNameOf(path, kNativePathStyle), points,
                                         pointsOf(path, load, OutputFormat::kSvg, points)};
     ++tracks;
   }
@@ -373,7 +373,7 @@ int convertEachIntoDirectory(const ConvertOptions& options) {
     }
     TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
     if (options.format == OutputFormat::kSvg) {
-      gPictureTracks[0] = TrackPiece{trackNameOf(path, kNativePathStyle), gPoints,
+      gPictureTracks[0] = NamedTrack{trackNameOf(path, kNativePathStyle), gPoints,
                                      pointsOf(path, load, OutputFormat::kSvg, gPoints)};
       writeSvg(gPictureTracks, 1, block);
     } else {

@@ -2,7 +2,7 @@
 // file layer opens UTF-8 paths with the wide functions, so that any file name works.
 #include <windows.h>
 
-#include "track/track_file.h"
+#include "io/file.h"
 #include "trbconv/batch.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <getopt.h>
 #include <string.h>
 
-#include "track/track_name.h"
+#include "formats/track_name.h"
 
 namespace trb2asc {
 

@@ -3,7 +3,7 @@
 #ifndef TRB2ASC_TRBCONV_OPTIONS_H_
 #define TRB2ASC_TRBCONV_OPTIONS_H_
 
-#include "track/output_format.h"
+#include "formats/output_format.h"
 
 namespace trb2asc {
 

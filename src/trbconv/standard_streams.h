@@ -3,7 +3,7 @@
 #ifndef TRB2ASC_TRBCONV_STANDARD_STREAMS_H_
 #define TRB2ASC_TRBCONV_STANDARD_STREAMS_H_
 
-#include "track/track_file.h"
+#include "io/file.h"
 
 namespace trb2asc {
 
@@ -13,8 +13,8 @@ namespace trb2asc {
 // file-size limit (an error for that output, not a kill). Call once, first.
 void prepareStandardStreams();
 
-TrackFile standardInputFile();
-TrackFile standardOutputFile();
+FileHandle standardInputFile();
+FileHandle standardOutputFile();
 
 // While a file output is being written: the temporary file that an interrupt, a hang-up
 // or a termination request removes before it ends the process (null: none). A killed run
@@ -24,7 +24,7 @@ void removeOnTermination(const char* temporaryPath);
 // True when standard input is a terminal or console (nobody would type a track there).
 bool standardInputIsTerminal();
 
-// True when the last failed write of a TrackFile failed because its reader has gone away.
+// True when the last failed write of a FileHandle failed because its reader has gone away.
 bool lastWriteHitClosedPipe(int error);
 
 // Ends the process as a closed pipe ends cat or grep: by the signal a write into it

@@ -56,12 +56,12 @@ void prepareStandardStreams() {
   }
 }
 
-TrackFile standardInputFile() {
-  return TrackFile{STDIN_FILENO};
+FileHandle standardInputFile() {
+  return FileHandle{STDIN_FILENO};
 }
 
-TrackFile standardOutputFile() {
-  return TrackFile{STDOUT_FILENO};
+FileHandle standardOutputFile() {
+  return FileHandle{STDOUT_FILENO};
 }
 
 bool standardInputIsTerminal() {

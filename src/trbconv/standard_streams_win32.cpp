@@ -10,12 +10,12 @@ namespace trb2asc {
 // The handles are used directly, below the C library's text mode: nothing is translated.
 void prepareStandardStreams() {}
 
-TrackFile standardInputFile() {
-  return TrackFile{reinterpret_cast<intptr_t>(GetStdHandle(STD_INPUT_HANDLE))};
+FileHandle standardInputFile() {
+  return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_INPUT_HANDLE))};
 }
 
-TrackFile standardOutputFile() {
-  return TrackFile{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
+FileHandle standardOutputFile() {
+  return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
 }
 
 // Ctrl-C ends the process without running any code of it; the temporary file stays

@@ -1,0 +1,163 @@
+#include "formats/track_summary.h"
+
+#include <math.h>
+
+#include "track/decimal_format.h"
+#include "track/fixed6_format.h"
+#include "formats/globe_filter.h"
+
+namespace trb2asc {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// The value of the value's six-decimal text, in radians.
+double textRadians(double degrees) {
+  return static_cast<double>(fixed6Millionths(degrees)) / 1e6 * kRadiansPerDegree;
+}
+
+double squared(double value) {
+  return value * value;
+}
+
+char* putPathField(const char* path, TextBlock& block) {
+  for (const char* c = path; *c != '\0'; ++c) {
+    char* next = textRoom(block, 2);
+    switch (*c) {
+      case '\t':
+        next = putText("\\t", next);
+        break;
+      case '\n':
+        next = putText("\\n", next);
+        break;
+      case '\r':
+        next = putText("\\r", next);
+        break;
+      default:
+        *next++ = *c;
+        break;
+    }
+    textDone(block, next);
+  }
+  return textRoom(block, kMaxTextPiece);
+}
+
+char* putCount(size_t count, char* out) {
+  *out++ = '\t';
+  return out + formatDecimal(static_cast<unsigned>(count), out);
+}
+
+char* putCoordinate(double value, char* out) {
+  *out++ = '\t';
+  return out + formatFixed6(value, out);
+}
+
+}  // namespace
+
+double greatCircleKm(const TrackPoint& a, const TrackPoint& b) {
+  const double latitudeA = textRadians(a.latitude);
+  const double latitudeB = textRadians(b.latitude);
+  // The step east, in millionths, taken within [-180, 180] (the same meridian at -180 and
+  // 180 is no step at all).
+  constexpr int64_t kFullTurn = 2 * int64_t{kMaxLongitudeMillionths};
+  int64_t step = int64_t{fixed6Millionths(b.longitude)} - fixed6Millionths(a.longitude);
+  if (step > kMaxLongitudeMillionths) {
+    step -= kFullTurn;
+  } else if (step < -kMaxLongitudeMillionths) {
+    step += kFullTurn;
+  }
+  const double longitudeStep = static_cast<double>(step) / 1e6 * kRadiansPerDegree;
+  double h = squared(sin((latitudeB - latitudeA) / 2.0)) +
+             cos(latitudeA) * cos(latitudeB) * squared(sin(longitudeStep / 2.0));
+  if (h > 1.0) {
+    h = 1.0;  // rounding, for points nearly opposite
+  }
+  return 2.0 * kEarthRadiusKm * asin(sqrt(h));
+}
+
+TrackSummary summarizeTrack(const TrackPoint* points, size_t count, int32_t records,
+                            bool overflow) {
+  TrackSummary summary{};
+  summary.records = records;
+  summary.kept = count;
+  summary.overflow = overflow;
+  if (count > 0) {
+    summary.first = points[0].record;
+    summary.last = points[count - 1].record;
+  }
+  const TrackPoint* previous = nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    const TrackPoint& point = points[i];
+    if (!isOnGlobe(point)) {
+      continue;
+    }
+    if (previous == nullptr) {
+      summary.minLongitude = summary.maxLongitude = point.longitude;
+      summary.minLatitude = summary.maxLatitude = point.latitude;
+    } else {
+      const int32_t longitude = fixed6Millionths(point.longitude);
+      const int32_t latitude = fixed6Millionths(point.latitude);
+      if (longitude < fixed6Millionths(summary.minLongitude)) {
+        summary.minLongitude = point.longitude;
+      }
+      if (longitude > fixed6Millionths(summary.maxLongitude)) {
+        summary.maxLongitude = point.longitude;
+      }
+      if (latitude < fixed6Millionths(summary.minLatitude)) {
+        summary.minLatitude = point.latitude;
+      }
+      if (latitude > fixed6Millionths(summary.maxLatitude)) {
+        summary.maxLatitude = point.latitude;
+      }
+      summary.lengthKm += greatCircleKm(*previous, point);
+    }
+    previous = &point;
+    ++summary.onGlobe;
+  }
+  return summary;
+}
+
+size_t formatKilometres(double km, char* out) {
+  const uint64_t thousandths = static_cast<uint64_t>(floor(km * 1000.0 + 0.5));
+  size_t length = formatDecimal(static_cast<unsigned>(thousandths / 1000), out);
+  const unsigned fraction = static_cast<unsigned>(thousandths % 1000);
+  out[length++] = '.';
+  out[length++] = static_cast<char>('0' + fraction / 100);
+  out[length++] = static_cast<char>('0' + fraction / 10 % 10);
+  out[length++] = static_cast<char>('0' + fraction % 10);
+  return length;
+}
+
+void writeSummaryHead(TextBlock& block) {
+  appendLiteral(block,
+                "file\trecords\tkept\ton_globe\tfirst\tlast\tmin_lon\tmin_lat\tmax_lon\tmax_lat"
+                "\tlength_km\toverflow\n");
+}
+
+void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& block) {
+  char* next = putPathField(path, block);
+  next = putCount(static_cast<size_t>(summary.records), next);
+  next = putCount(summary.kept, next);
+  next = putCount(summary.onGlobe, next);
+  if (summary.kept > 0) {
+    next = putCount(static_cast<size_t>(summary.first), next);
+    next = putCount(static_cast<size_t>(summary.last), next);
+  } else {
+    next = putText("\t\t", next);
+  }
+  if (summary.onGlobe > 0) {
+    next = putCoordinate(summary.minLongitude, next);
+    next = putCoordinate(summary.minLatitude, next);
+    next = putCoordinate(summary.maxLongitude, next);
+    next = putCoordinate(summary.maxLatitude, next);
+  } else {
+    next = putText("\t\t\t\t", next);
+  }
+  *next++ = '\t';
+  next += formatKilometres(summary.lengthKm, next);
+  next = putText(summary.overflow ? "\tyes\n" : "\tno\n", next);
+  textDone(block, next);
+}
+
+}  // namespace trb2asc
