@@ -158,7 +158,7 @@ std::string expectedText(const std::vector<TrackPoint>& track, std::size_t recor
   std::string text;
   char line[kLineBufferSize];
   for (std::size_t i = 0; i < records; ++i) {
-    const TrackRecord record{track[i].latitude, track[i].longitude};
+    const TrackRecord record{track[i].longitude, track[i].latitude};
     if (isCoordinateInRange(record)) {
       text.append(
           line, formatPointLine(record.longitude, record.latitude, static_cast<int>(i + 1), line));
@@ -226,7 +226,7 @@ TEST(IsCoordinateInRange, HasInclusiveLatitudeAndExclusiveLongitudeLowerBounds) 
       {inf, 0.0, false},         {0.0, -inf, false},        {-0.0, -0.0, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(isCoordinateInRange(TrackRecord{c.latitude, c.longitude}), c.kept)
+    EXPECT_EQ(isCoordinateInRange(TrackRecord{c.longitude, c.latitude}), c.kept)
         << c.latitude << ", " << c.longitude;
   }
 }

@@ -6,7 +6,8 @@ namespace trb2asc {
 
 TrackRecord readTrackRecord(const TrackStore& store, size_t offset) {
   const unsigned char* p = store.bytes + offset;
-  return TrackRecord{decodeDouble(p), decodeDouble(p + 8)};
+  // The file holds the latitude first.
+  return TrackRecord{decodeDouble(p + 8), decodeDouble(p)};
 }
 
 }  // namespace trb2asc

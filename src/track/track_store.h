@@ -25,9 +25,11 @@ struct TrackStore {
 };
 
 // The record's two coordinates, in degrees; the other 32 bytes are not interpreted.
+// Longitude first, as in TrackPoint and every text written, although the file stores the
+// latitude first: one field order across the program, so that a brace list cannot swap them.
 struct TrackRecord {
-  double latitude;
   double longitude;
+  double latitude;
 };
 
 // Reads the coordinates of the record starting at store offset `offset`.
