@@ -13,7 +13,7 @@ apt-get update
 apt-get install -y --no-install-recommends cmake ninja-build g++ musl-tools python3 \
   libxml2-utils gpsbabel gdal-bin librsvg2-bin python3-gpxpy
 
-schema="$root/../shared/schemas/gpx-1.1.xsd"
+schema="$root/.ci/schemas/gpx-1.1.xsd"
 [ -f "$schema" ] || { echo "trbconv readers: no GPX schema at $schema"; exit 1; }
 
 cmake --workflow --preset release
