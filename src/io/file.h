@@ -1,4 +1,4 @@
-// Track files: the platform's file operations with the sharing the converters need.
+// Files: the platform's file operations with the sharing the converters need.
 // The input is read while others may read it but not write it. An output never destroys
 // what it held before unless the new content is complete: a regular file is written to a
 // new temporary file beside it and put in its place only when that file is complete and
@@ -89,98 +89,87 @@ long readFile(FileHandle file, void* buffer, size_t size);
 // too: EPIPE when the reader of a pipe has gone, ENOSPC for a full disk).
 bool writeFile(FileHandle file, const void* data, size_t size);
 
-// Closes the file, releasing its hold. Returns false when the close reported an error.
+// Closes the file, releasing its hold. Returns false when the close reported an error,
+// with errno saying why.
 bool closeFile(FileHandle file);
 
 // ---- outputs ---------------------------------------------------------------------------
+// The writer's policy is output_file.cpp, over the platform primitives of
+// output_platform.h; docs/hardening.md has what it does on each system, case by case.
 
 // Room for a path in an OutputFile, the terminating zero byte included.
 inline constexpr size_t kOutputPathCapacity = 4096;
 
-// How an opened output is written, and so what commitOutputFile does.
+// How an opened output is written (the io layer's own; its tests look at it).
 enum class OutputKind {
   kReplacement,     // a new temporary file beside the target, renamed over it on commit
   kInPlace,         // the target itself: a device or FIFO (never truncated), or a regular
                     // file truncated at the open because no temporary file could be made
   kCreatedInPlace,  // a regular file this open created, as no temporary file could be
                     // made; removed again when the output fails or is abandoned
-  kCallerStream,    // the file one of the caller's standard descriptors (0 to 2) writes
-                    // to, written through a copy of that descriptor at its position
+  kCallerStream,    // a file one of the caller's descriptors writes to, written through a
+                    // copy of that descriptor at its position
 };
 
 // An output between openOutputFile and commitOutputFile or abandonOutputFile. A plain
-// record: it owns no memory. After the commit or the abandon it holds no open file;
-// failed and error stay for the caller's message.
+// record the caller keeps (it owns no memory) but does not look into: only `error` is
+// the caller's, the reason of a failure for its message. Everything else is the io
+// layer's own. Not to be copied while open.
 struct OutputFile {
   FileHandle file;  // where writeOutputFile writes
   OutputKind kind;
-  FileHandle held;  // kReplacement: the existing target, held until the commit so that
-                   // other runs are refused; native -1 when the target did not exist
-  bool failed;     // something failed; commitOutputFile will not put the file in place
-  int error;       // errno of the first failure (errno values on Windows too), else 0
-  char target[kOutputPathCapacity];     // kReplacement, kCreatedInPlace: the file replaced
-                                        // or created, symbolic links at the path resolved
+  FileHandle held;         // kReplacement: the existing target, held until the commit
+  bool failed;             // something failed; commitOutputFile will not put it in place
+  int error;               // errno of the first failure (errno values on Windows too), else 0
+  FileIdentity created;    // kCreatedInPlace: the file made, removed only while it is there
+  OutputFile* nextTemporary;            // the outputs whose temporary files signals remove
+  char target[kOutputPathCapacity];     // the file replaced or created, links resolved
   char temporary[kOutputPathCapacity];  // kReplacement: the temporary file
 };
 
 enum class OutputOpen { kOpened, kIsProtected, kFailed };
 
-// Opens an output for `path`. Returns:
+// Opens an output for `path`. What a caller may rely on:
 //  - kIsProtected when path names one of `inputs` (isProtectedFile), checked before any
-//    open for writing (so a read-only input is still reported as the input) and again on
-//    the opened file; nothing is created, truncated or left behind; error stays 0;
-//  - kFailed, with out->error set, when the output cannot be opened: a missing directory
-//    (ENOENT), a directory at the path (EISDIR), an existing file this user may not write
-//    (a read-only file is refused, not replaced), a file another run holds (EBUSY; POSIX:
-//    an exclusive flock, never waited for; Windows: a file open elsewhere); nothing is
-//    created, truncated or left behind;
-//  - kOpened with *out ready for writeOutputFile. Then, by what the path names:
-//    - the file one of the caller's standard descriptors writes to (standard output
-//      first, then standard error, then, on POSIX, standard input when it is open for
-//      writing), as after `2>> log` with `/dev/stderr` or the file's own name:
-//      kCallerStream, written at that descriptor's position, never truncated, locked,
-//      switched to blocking or renamed over;
-//    - a FIFO (POSIX): opened in place, waiting for a reader as a shell redirection does;
-//    - a device, pipe or other file that is not a regular file: opened in place, never
-//      truncated;
-//    - a regular file, or nothing yet: on POSIX a symbolic link at the path is followed
-//      to its final target link by link (a dangling link to the file it names), and a new
-//      file is created exclusively beside that target as `.NAME.XXXXXX` (NAME the
-//      target's name, cut to fit the name limit; XXXXXX random, retried when taken):
-//      kReplacement. An existing target must be writable and is held; the new file gets
-//      its permission bits (rwx of owner, group and others; Windows: its attributes),
-//      and its owner and group where the system lets this user give them (root), else it
-//      belongs to the running user. A new target gets what an ordinary create gives
-//      (0666 less the umask). The target is not touched before the commit; other hard
-//      links to the old file keep the old content.
-//      Where the directory refuses a new file (no write permission in it, a read-only
-//      medium, a path that would be too long) or would refuse the rename (POSIX: a sticky
-//      directory, the target another user's), and on Windows where the path is a
-//      symbolic link, the target is written in place instead: truncated after every
-//      check (kInPlace), or created exclusively when missing (kCreatedInPlace).
-// Checks against `inputs` are made at the open; an input without a path costs no lookup.
+//    open for writing and again on the opened file; kFailed (out->error says why: ENOENT,
+//    EISDIR, EACCES for a read-only file, EBUSY for a file another run holds, ...). In
+//    both cases nothing was created, truncated or left behind.
+//  - kOpened: a regular file (or none yet) is written to a new file beside it and takes
+//    its place only at a successful commit, keeping its permission bits (attributes) and,
+//    where allowed, owner; other links to the old file keep the old content. Where that
+//    cannot be, the file is written in place, and a file the run made is removed again.
+//  - Devices and FIFOs are written as they are, never truncated (a FIFO waits for its
+//    reader); a file the caller's own descriptors write to (`2>> log`, /dev/stdout) is
+//    written through them at their position. A path that names an open file with no
+//    path of its own (/proc/self/fd/N of a deleted file) is written through that
+//    descriptor when it is this process's and open for writing, else refused (ENOENT).
 OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, OutputFile* out);
 
 // Writes all `size` bytes to the output (waiting for room on a non-blocking pipe).
 // Returns false when they could not all be written; the failure is kept in the record
-// (failed, error) and later writes do nothing and return false.
+// and later writes do nothing and return false.
 bool writeOutputFile(OutputFile* out, const void* data, size_t size);
 
-// Finishes the output. kReplacement: closes the temporary file and, only when every write
-// and the close went well, puts it in the target's place (POSIX rename; Windows
-// ReplaceFile over an existing target, MoveFileEx for a new one), then releases the old
-// file. Any failure leaves the target as it was and removes the temporary file. Other
-// kinds: closes the file; a failed kCreatedInPlace file is removed again. Returns true
-// when the output holds everything written; false with out->error set otherwise.
-// Nothing is flushed to the disk: a crash of the whole system is not guarded against.
-// A run killed before the commit leaves the target as it was (and may leave its
-// temporary file behind).
+// Finishes the output: closes it and, for a replacement, only when every write and the
+// close went well, puts the new file in the target's place. Any failure leaves the
+// target as it was and removes what the open made. Returns true when the output holds
+// everything written; false with out->error set otherwise. Nothing is flushed to the
+// disk: a crash of the whole system is not guarded against.
 bool commitOutputFile(OutputFile* out);
 
-// Gives the output up: closes it; kReplacement removes the temporary file and leaves the
-// target as it was; kCreatedInPlace removes the file it created. A file truncated or
-// written in place keeps what was written.
+// Gives the output up: closes it and removes what the open made; the target stays as it
+// was (a file truncated or written in place keeps what was written).
 void abandonOutputFile(OutputFile* out);
+
+// From this call on, a signal whose default action ends the process (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGALRM, SIGUSR1, ... but not the faults SIGSEGV and the like, nor
+// SIGPIPE and SIGXFSZ) first removes every temporary file an open output has, then ends
+// the process as it would have. A file is registered before it is made, with those
+// signals held back, so no moment is left in which one would leave it behind (SIGKILL
+// cannot be caught). Signals the caller ignored stay ignored. For a program that handles
+// no such signal itself; call once, at the start. Windows: does nothing (Ctrl-C ends the
+// process without running its code; the temporary file may stay).
+void removeTemporaryFilesOnSignals();
 
 }  // namespace trb2asc
 

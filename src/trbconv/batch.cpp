@@ -92,9 +92,6 @@ bool openOutput(const char* path, size_t protectedCount, Output* out) {
   out->path = path;
   switch (openOutputFile(path, ProtectedInputs{gInputs, protectedCount}, &gOutputFile)) {
     case OutputOpen::kOpened:
-      if (gOutputFile.kind == OutputKind::kReplacement) {
-        removeOnTermination(gOutputFile.temporary);
-      }
       return true;
     case OutputOpen::kIsProtected:
       reportProblem(path, "is an input of this run, not overwritten");
@@ -117,9 +114,6 @@ bool closeOutput(Output* out, bool keep) {
       out->error = gOutputFile.error;
     }
   }
-  // Only now: a signal before the rename still finds the temporary file to remove, one
-  // after it finds nothing left under that name.
-  removeOnTermination(nullptr);
   if (out->failed) {
     reportSystemError(out->path, "", out->error);
     return false;
@@ -447,6 +441,7 @@ void protectInputs(const ConvertOptions& options, bool withPaths) {
 
 int runTrbconv(int argc, char** argv) {
   prepareStandardStreams();
+  removeTemporaryFilesOnSignals();
   const ConvertOptions options = parseOptions(argc, argv);
   switch (options.request) {
     case Request::kHelp:

@@ -16,11 +16,6 @@ void prepareStandardStreams();
 FileHandle standardInputFile();
 FileHandle standardOutputFile();
 
-// While a file output is being written: the temporary file that an interrupt, a hang-up
-// or a termination request removes before it ends the process (null: none). A killed run
-// then leaves neither a half-written output nor the temporary file (SIGKILL aside).
-void removeOnTermination(const char* temporaryPath);
-
 // True when standard input is a terminal or console (nobody would type a track there).
 bool standardInputIsTerminal();
 

@@ -17,25 +17,7 @@ void setSignalAction(int signalNumber, void (*action)(int)) {
   static_cast<void>(sigaction(signalNumber, &change, nullptr));
 }
 
-// The temporary file to remove when a signal ends the run; read by the handler.
-const char* volatile gTemporaryPath = nullptr;
-
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-void removeTemporaryAndEnd(int signalNumber) {
-  const char* path = gTemporaryPath;
-  if (path != nullptr) {
-    static_cast<void>(unlink(path));  // async-signal-safe
-  }
-  setSignalAction(signalNumber, SIG_DFL);
-  static_cast<void>(raise(signalNumber));
-}
-
 }  // namespace
-
-void removeOnTermination(const char* temporaryPath) {
-  gTemporaryPath = temporaryPath;
-}
 
 void prepareStandardStreams() {
   // A closed descriptor 0 to 2 would be taken by the first file opened, and output
@@ -47,13 +29,6 @@ void prepareStandardStreams() {
   }
   setSignalAction(SIGPIPE, SIG_IGN);
   setSignalAction(SIGXFSZ, SIG_IGN);
-  // Signals the caller had ignored (nohup, a shell's background job) stay ignored.
-  for (const int signalNumber : kEndingSignals) {
-    struct sigaction current;
-    if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-      setSignalAction(signalNumber, removeTemporaryAndEnd);
-    }
-  }
 }
 
 FileHandle standardInputFile() {

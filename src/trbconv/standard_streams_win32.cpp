@@ -18,10 +18,6 @@ FileHandle standardOutputFile() {
   return FileHandle{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))};
 }
 
-// Ctrl-C ends the process without running any code of it; the temporary file stays
-// (named .NAME.XXXXXX beside the output), the output keeps its old content.
-void removeOnTermination(const char*) {}
-
 bool standardInputIsTerminal() {
   DWORD mode;
   return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;

@@ -1,0 +1,103 @@
+// Temporary files removed before a signal ends the process. The outputs with a temporary
+// file are kept in a list the handler walks; the list changes only while the signals
+// that run the handler are held back, so the handler never sees it half changed.
+#include <signal.h>
+#include <unistd.h>
+
+#include "io/file.h"
+#include "io/output_platform.h"
+
+namespace trb2asc {
+
+namespace {
+
+// Signals whose default action ends the process, less the faults (the program's own
+// errors: their report and core dump stay as they are) and SIGPIPE and SIGXFSZ (a
+// program that writes outputs ignores them and reports the failed write instead).
+// SIGPOLL, where it exists, ends the process; BSD's SIGIO is ignored by default.
+constexpr int kEndingSignals[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+OutputFile* volatile gTemporaries = nullptr;
+sigset_t gHeldBefore;
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signalNumber : kEndingSignals) {
+    sigaddset(&set, signalNumber);
+  }
+  return set;
+}
+
+// Only async-signal-safe calls: unlink, sigaction, raise.
+void removeTemporariesAndEnd(int signalNumber) {
+  for (const OutputFile* out = gTemporaries; out != nullptr; out = out->nextTemporary) {
+    if (out->temporary[0] != '\0') {
+      static_cast<void>(unlink(out->temporary));
+    }
+  }
+  struct sigaction byDefault = {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  static_cast<void>(sigaction(signalNumber, &byDefault, nullptr));
+  // Delivered once the handler returns and the signal is no longer blocked: the process
+  // ends as the signal would have ended it.
+  static_cast<void>(raise(signalNumber));
+}
+
+}  // namespace
+
+void holdEndingSignals() {
+  const sigset_t ending = endingSignals();
+  static_cast<void>(sigprocmask(SIG_BLOCK, &ending, &gHeldBefore));
+}
+
+void releaseEndingSignals() {
+  static_cast<void>(sigprocmask(SIG_SETMASK, &gHeldBefore, nullptr));
+}
+
+void registerTemporary(OutputFile* out) {
+  out->nextTemporary = gTemporaries;
+  gTemporaries = out;
+}
+
+void forgetTemporary(OutputFile* out) {
+  for (OutputFile* volatile* link = &gTemporaries; *link != nullptr; link = &(*link)->nextTemporary) {
+    if (*link == out) {
+      *link = out->nextTemporary;
+      break;
+    }
+  }
+  out->nextTemporary = nullptr;
+}
+
+void removeTemporaryFilesOnSignals() {
+  struct sigaction action = {};
+  action.sa_handler = removeTemporariesAndEnd;
+  action.sa_mask = endingSignals();  // one handler at a time
+  for (const int signalNumber : kEndingSignals) {
+    struct sigaction current;
+    // Signals the caller had ignored (nohup, a shell's background job) stay ignored.
+    if (sigaction(signalNumber, nullptr, &current) == 0 &&
+        ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN)) {
+      static_cast<void>(sigaction(signalNumber, &action, nullptr));
+    }
+  }
+}
+
+}  // namespace trb2asc
