@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "io/file.h"
+#include "io/output_platform.h"
 
 namespace trb2asc {
 
@@ -138,18 +139,6 @@ int errnoOf(DWORD error) {
   }
 }
 
-OutputOpen failed(OutputFile* out, DWORD error) {
-  out->error = errnoOf(error);
-  return OutputOpen::kFailed;
-}
-
-void noteFailure(OutputFile* out, DWORD error) {
-  if (!out->failed) {
-    out->failed = true;
-    out->error = errnoOf(error);
-  }
-}
-
 // The caller's standard handle that writes to this file (standard output first, so that
 // the lines stay in order with the console text), or INVALID_HANDLE_VALUE. Standard
 // input is not used: a handle's access cannot be asked for here.
@@ -192,56 +181,6 @@ void fillSuffix(wchar_t* at) {
   }
 }
 
-// Creates `.NAME.XXXXXX` beside the target (its full path), exclusively (CREATE_NEW): a
-// file this run made, so never the input, whatever file index it gets. Its path is left
-// in `temporary` and, in the caller's encoding, in out->temporary.
-HANDLE createTemporary(const wchar_t* target, wchar_t* temporary, OutputFile* out) {
-  const size_t dirLength = directoryLength(target);
-  const wchar_t* name = target + dirLength;
-  size_t nameLength = wcslen(name);
-  if (nameLength > kMaxNameLength - 2 - kSuffixLength) {
-    nameLength = kMaxNameLength - 2 - kSuffixLength;
-    if (IS_HIGH_SURROGATE(name[nameLength - 1])) {
-      --nameLength;  // a character is kept whole or left out
-    }
-  }
-  // Without the system's long-path setting the file functions take at most MAX_PATH units.
-  if (dirLength + nameLength + 2 + kSuffixLength >= MAX_PATH) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return INVALID_HANDLE_VALUE;
-  }
-  wchar_t* at = temporary;
-  wmemcpy(at, target, dirLength);
-  at += dirLength;
-  *at++ = L'.';
-  wmemcpy(at, name, nameLength);
-  at += nameLength;
-  *at++ = L'.';
-  at[kSuffixLength] = L'\0';
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    fillSuffix(at);
-    if (!narrow(temporary, out->temporary)) {
-      return INVALID_HANDLE_VALUE;
-    }
-    const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD error = GetLastError();
-    if (handle != INVALID_HANDLE_VALUE ||
-        (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
-      return handle;
-    }
-  }
-  return INVALID_HANDLE_VALUE;
-}
-
-// Errors of the temporary file's creation after which the target itself may still be
-// written: the directory refuses new names, but the file may be writable.
-bool mayWriteInPlace(DWORD error) {
-  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
-         error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_FILE_EXISTS ||
-         error == ERROR_ALREADY_EXISTS;
-}
-
 // The old file's attributes that a file may be given (hidden, system, archive, not
 // indexed), so that the replacement looks as the old file did. ReplaceFile does this on
 // Windows; Wine's does not.
@@ -254,37 +193,23 @@ bool takeOverAttributes(HANDLE temporary, DWORD attributes) {
   return SetFileInformationByHandle(temporary, FileBasicInfo, &basic, sizeof basic) != FALSE;
 }
 
-// The existing target (held, checked), written in place from offset 0.
-OutputOpen truncateInPlace(HANDLE held, OutputFile* out) {
-  if (!SetEndOfFile(held)) {  // the new handle stands at offset 0
-    const DWORD error = GetLastError();
-    CloseHandle(held);
-    return failed(out, error);
-  }
-  out->file = fileOf(held);
-  out->kind = OutputKind::kInPlace;
-  return OutputOpen::kOpened;
-}
-
 // Puts the complete temporary file in the existing target's place, keeping the target's
 // attributes and security (ReplaceFile). When ReplaceFile has already moved the old file
 // away but could not rename the new one, the new one is moved there; should that fail
-// too, it stays under its temporary name rather than be lost. Returns false, with the
-// failure noted, when the target did not get the new content.
-bool replaceTarget(const wchar_t* target, const wchar_t* temporary, OutputFile* out,
-                   bool* keepTemporary) {
+// too, it stays under its temporary name rather than be lost. Returns 0, or the errno of
+// the failure when the target did not get the new content.
+int replaceTarget(const wchar_t* target, const wchar_t* temporary, bool* keepTemporary) {
   if (ReplaceFileW(target, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-    return true;
+    return 0;
   }
   const DWORD error = GetLastError();
   if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
     if (MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-      return true;
+      return 0;
     }
     *keepTemporary = true;
   }
-  noteFailure(out, error);
-  return false;
+  return errnoOf(error);
 }
 
 // Removes the file at a path this layer stored (so one it converted from UTF-16 exactly).
@@ -293,12 +218,6 @@ void removeStored(const char* path) {
   if (path[0] != '\0' && widen(path, wide)) {
     DeleteFileW(wide);
   }
-}
-
-void forgetFiles(OutputFile* out) {
-  out->file = fileOf(INVALID_HANDLE_VALUE);
-  out->held = fileOf(INVALID_HANDLE_VALUE);
-  out->temporary[0] = '\0';
 }
 
 // The identity of the file a wide path names now; see identityOfPath.
@@ -363,182 +282,251 @@ InputOpen openInputFile(const char* path, FileHandle* file, FileIdentity* identi
   return InputOpen::kOpened;
 }
 
-OutputOpen openOutputFile(const char* path, const ProtectedInputs& inputs, OutputFile* out) {
-  out->file = fileOf(INVALID_HANDLE_VALUE);
-  out->held = fileOf(INVALID_HANDLE_VALUE);
-  out->kind = OutputKind::kInPlace;
-  out->failed = false;
-  out->error = 0;
-  out->target[0] = '\0';
-  out->temporary[0] = '\0';
+// ---- the output writer's primitives (output_platform.h) --------------------------------
+
+int lastErrno() {
+  return errnoOf(GetLastError());
+}
+
+int describePath(const char* path, Node* node) {
   wchar_t wide[kWidePathCapacity];
   if (!widen(path, wide)) {
-    return failed(out, GetLastError());  // names no file, so no input either
+    return lastErrno();  // names no file, so no input either
   }
-  // Checked before any open for writing, so that a read-only input is still reported as
-  // the input rather than as a file that cannot be opened.
-  if (pathNamesProtectedFile(path, inputs)) {
-    return OutputOpen::kIsProtected;
+  // No access asked for and everything shared: works on a read-only file and on one
+  // another program holds.
+  const HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  *node = Node{NodeKind::kRegular, FileIdentity{0, 0, false}};
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      node->kind = NodeKind::kMissing;
+    }
+    return 0;  // otherwise the open of the target says why it cannot be written
   }
-  FileIdentity named;
-  if (identityOfWidePath(wide, &named)) {
-    const HANDLE caller = callerHandleOf(named);
-    if (caller != INVALID_HANDLE_VALUE) {
-      // Written through the caller's handle, at its position; our own open would start at
-      // offset 0 (or be refused while the caller's handle holds the file).
-      HANDLE copy;
-      if (!DuplicateHandle(GetCurrentProcess(), caller, GetCurrentProcess(), &copy, 0, FALSE,
-                           DUPLICATE_SAME_ACCESS)) {
-        return failed(out, GetLastError());
-      }
-      out->file = fileOf(copy);
-      out->kind = OutputKind::kCallerStream;
-      return OutputOpen::kOpened;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    node->kind = NodeKind::kOther;  // NUL, CON, COM1, a pipe
+  } else if (GetFileInformationByHandle(handle, &info)) {
+    node->identity = identityOf(info);
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      node->kind = NodeKind::kDirectory;
     }
   }
-  const DWORD attributes = GetFileAttributesW(wide);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    out->error = EISDIR;
-    return OutputOpen::kFailed;
+  CloseHandle(handle);
+  return 0;
+}
+
+int copyCallerStream(const FileIdentity& identity, FileHandle* copy) {
+  *copy = kNoFile;
+  const HANDLE caller = callerHandleOf(identity);
+  if (caller == INVALID_HANDLE_VALUE) {
+    return 0;
   }
-  // The full path: the temporary file goes to the same directory, and Wine's ReplaceFile
-  // takes no relative names.
-  wchar_t target[kWidePathCapacity];
-  const DWORD length =
-      GetFullPathNameW(wide, static_cast<DWORD>(kWidePathCapacity), target, nullptr);
+  HANDLE duplicate;
+  if (!DuplicateHandle(GetCurrentProcess(), caller, GetCurrentProcess(), &duplicate, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    return lastErrno();
+  }
+  *copy = fileOf(duplicate);
+  return 0;
+}
+
+bool copyDescriptorNamedBy(const char*, const FileIdentity&, FileHandle*) {
+  return false;  // no links to descriptors here
+}
+
+// Held with no sharing, as every output is.
+int openSpecial(const char* path, bool, FileHandle* file, Node* node) {
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(path, wide)) {
+    return lastErrno();
+  }
+  const HANDLE handle =
+      CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return lastErrno();
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  *node = Node{NodeKind::kOther, FileIdentity{0, 0, false}};
+  if (describeDiskFile(handle, &info)) {
+    *node = Node{NodeKind::kRegular, identityOf(info)};
+  }
+  *file = fileOf(handle);
+  return 0;
+}
+
+// The full path: the temporary file goes to the same directory, and Wine's ReplaceFile
+// takes no relative names.
+int resolveTarget(const char* path, char* target) {
+  wchar_t wide[kWidePathCapacity];
+  wchar_t full[kWidePathCapacity];
+  if (!widen(path, wide)) {
+    return lastErrno();
+  }
+  const DWORD length = GetFullPathNameW(wide, static_cast<DWORD>(kWidePathCapacity), full, nullptr);
   if (length == 0) {
-    return failed(out, GetLastError());
+    return lastErrno();
   }
   if (length >= kWidePathCapacity) {
-    out->error = ENAMETOOLONG;
-    return OutputOpen::kFailed;
+    return ENAMETOOLONG;
   }
-  if (!narrow(target, out->target)) {
-    return failed(out, GetLastError());
+  if (!narrow(full, target)) {
+    return lastErrno();
   }
-  // An existing file is held with no sharing until the commit: a file another program
-  // has open is refused, and none can open it meanwhile. It must be writable (a
-  // read-only file is refused, not replaced).
-  const HANDLE held =
+  return full[directoryLength(full)] == L'\0' ? EISDIR : 0;
+}
+
+// Held with no sharing until the commit: a file another program has open is refused,
+// and none can open it meanwhile.
+int openExistingTarget(const char* target, FileHandle* file, Node* node) {
+  *file = kNoFile;
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(target, wide)) {
+    return lastErrno();
+  }
+  const HANDLE handle =
       CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  BY_HANDLE_FILE_INFORMATION info;
-  if (held == INVALID_HANDLE_VALUE) {
+  if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) {
-      return failed(out, error);
+    return error == ERROR_FILE_NOT_FOUND ? 0 : errnoOf(error);
+  }
+  *node = Node{NodeKind::kOther, FileIdentity{0, 0, false}};
+  if (GetFileType(handle) == FILE_TYPE_DISK) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+      const int error = lastErrno();
+      CloseHandle(handle);
+      return error;  // without an identity the inputs could not be protected
     }
-  } else {
-    if (GetFileType(held) != FILE_TYPE_DISK) {
-      out->file = fileOf(held);  // NUL, CON, COM1, a pipe: written as they are
-      return OutputOpen::kOpened;
-    }
-    if (!GetFileInformationByHandle(held, &info)) {
-      const DWORD error = GetLastError();
-      CloseHandle(held);
-      return failed(out, error);  // without an identity the inputs could not be protected
-    }
-    if (isProtectedFile(identityOf(info), inputs)) {
-      CloseHandle(held);
-      return OutputOpen::kIsProtected;
-    }
-    // A symbolic link stays what it is: the file it leads to is written in place.
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      return truncateInPlace(held, out);
+    *node = Node{NodeKind::kRegular, identityOf(info)};
+  }
+  *file = fileOf(handle);
+  return 0;
+}
+
+int holdTarget(FileHandle) {
+  return 0;  // the open shares nothing
+}
+
+bool targetStillNamed(const char*, const FileIdentity&) {
+  return true;  // held unshared: nobody can rename, replace or delete it
+}
+
+bool mustWriteInPlace(const char* target, FileHandle) {
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(target, wide)) {
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(wide);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// NAME is cut to fit the name limit, a character kept whole or left out.
+int createTemporary(const char* target, bool, char* temporary, FileHandle* file) {
+  wchar_t wideTarget[kWidePathCapacity];
+  if (!widen(target, wideTarget)) {
+    return lastErrno();
+  }
+  const size_t dirLength = directoryLength(wideTarget);
+  const wchar_t* name = wideTarget + dirLength;
+  size_t nameLength = wcslen(name);
+  if (nameLength > kMaxNameLength - 2 - kSuffixLength) {
+    nameLength = kMaxNameLength - 2 - kSuffixLength;
+    if (IS_HIGH_SURROGATE(name[nameLength - 1])) {
+      --nameLength;
     }
   }
-  wchar_t temporaryPath[kWidePathCapacity];
-  const HANDLE temporary = createTemporary(target, temporaryPath, out);
-  if (temporary == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    out->temporary[0] = '\0';
-    if (!mayWriteInPlace(error)) {
-      if (held != INVALID_HANDLE_VALUE) {
-        CloseHandle(held);
-      }
-      return failed(out, error);
+  // Without the system's long-path setting the file functions take at most MAX_PATH units.
+  if (dirLength + nameLength + 2 + kSuffixLength >= MAX_PATH) {
+    return ENAMETOOLONG;
+  }
+  wchar_t wide[kWidePathCapacity];
+  wchar_t* at = wide;
+  wmemcpy(at, wideTarget, dirLength);
+  at += dirLength;
+  *at++ = L'.';
+  wmemcpy(at, name, nameLength);
+  at += nameLength;
+  *at++ = L'.';
+  at[kSuffixLength] = L'\0';
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    fillSuffix(at);
+    if (!narrow(wide, temporary)) {
+      return lastErrno();
     }
-    if (held != INVALID_HANDLE_VALUE) {
-      return truncateInPlace(held, out);
-    }
-    // A missing target made in place, exclusively: never the input.
-    const HANDLE created =
+    const HANDLE handle =
         CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created == INVALID_HANDLE_VALUE) {
-      return failed(out, GetLastError());
+    if (handle != INVALID_HANDLE_VALUE) {
+      *file = fileOf(handle);
+      return 0;
     }
-    out->file = fileOf(created);
-    out->kind = OutputKind::kCreatedInPlace;
-    return OutputOpen::kOpened;
-  }
-  if (held != INVALID_HANDLE_VALUE && !takeOverAttributes(temporary, info.dwFileAttributes)) {
     const DWORD error = GetLastError();
-    CloseHandle(temporary);
-    DeleteFileW(temporaryPath);
-    out->temporary[0] = '\0';
-    CloseHandle(held);
-    return failed(out, error);
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      return errnoOf(error);
+    }
   }
-  out->file = fileOf(temporary);
-  out->held = fileOf(held);
-  out->kind = OutputKind::kReplacement;
-  return OutputOpen::kOpened;
+  return EEXIST;
 }
 
-bool writeOutputFile(OutputFile* out, const void* data, size_t size) {
-  if (out->failed) {
-    return false;
+int takeOverLooks(FileHandle temporary, FileHandle held) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handleOf(held), &info) ||
+      !takeOverAttributes(handleOf(temporary), info.dwFileAttributes)) {
+    return lastErrno();
   }
-  if (!writeFile(out->file, data, size)) {
-    out->failed = true;
-    out->error = errno;
-    return false;
-  }
-  return true;
+  return 0;
 }
 
-bool commitOutputFile(OutputFile* out) {
-  if (!CloseHandle(handleOf(out->file))) {
-    noteFailure(out, GetLastError());
-  }
-  if (out->kind == OutputKind::kReplacement) {
-    const HANDLE held = handleOf(out->held);
-    bool keepTemporary = false;
-    if (held != INVALID_HANDLE_VALUE) {
-      CloseHandle(held);  // ReplaceFile opens the target itself
-    }
-    wchar_t target[kWidePathCapacity];
-    wchar_t temporary[kWidePathCapacity];
-    if (!widen(out->target, target) || !widen(out->temporary, temporary)) {
-      noteFailure(out, GetLastError());
-    } else if (!out->failed) {
-      if (held != INVALID_HANDLE_VALUE) {
-        replaceTarget(target, temporary, out, &keepTemporary);
-      } else if (!MoveFileExW(temporary, target, MOVEFILE_REPLACE_EXISTING)) {
-        noteFailure(out, GetLastError());
-      }
-    }
-    if (out->failed && !keepTemporary) {
-      removeStored(out->temporary);
-    }
-  } else if (out->kind == OutputKind::kCreatedInPlace && out->failed) {
-    removeStored(out->target);
-  }
-  forgetFiles(out);
-  return !out->failed;
+int truncateTarget(FileHandle held) {
+  return SetEndOfFile(handleOf(held)) ? 0 : lastErrno();  // the new handle stands at offset 0
 }
 
-void abandonOutputFile(OutputFile* out) {
-  CloseHandle(handleOf(out->file));
-  if (out->kind == OutputKind::kReplacement) {
-    if (handleOf(out->held) != INVALID_HANDLE_VALUE) {
-      CloseHandle(handleOf(out->held));
-    }
-    removeStored(out->temporary);
-  } else if (out->kind == OutputKind::kCreatedInPlace) {
-    removeStored(out->target);
+int createTarget(const char* target, FileHandle* file, FileIdentity* identity) {
+  wchar_t wide[kWidePathCapacity];
+  if (!widen(target, wide)) {
+    return lastErrno();
   }
-  forgetFiles(out);
+  const HANDLE handle =
+      CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return lastErrno();
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(handle, &info)) {
+    const int error = lastErrno();
+    CloseHandle(handle);
+    DeleteFileW(wide);
+    return error;
+  }
+  *identity = identityOf(info);
+  *file = fileOf(handle);
+  return 0;
 }
+
+// ReplaceFile opens the target itself: the old file is released first.
+int putInPlace(const char* temporary, const char* target, FileHandle held, bool* temporaryKept) {
+  *temporaryKept = false;
+  if (held.native != kNoFile.native) {
+    CloseHandle(handleOf(held));
+  }
+  wchar_t wideTarget[kWidePathCapacity];
+  wchar_t wideTemporary[kWidePathCapacity];
+  if (!widen(target, wideTarget) || !widen(temporary, wideTemporary)) {
+    return lastErrno();
+  }
+  if (held.native != kNoFile.native) {
+    return replaceTarget(wideTarget, wideTemporary, temporaryKept);
+  }
+  return MoveFileExW(wideTemporary, wideTarget, MOVEFILE_REPLACE_EXISTING) ? 0 : lastErrno();
+}
+
+void removePath(const char* path) {
+  removeStored(path);
+}
+
+// ---- files ------------------------------------------------------------------------------
 
 long readFile(FileHandle file, void* buffer, size_t size) {
   DWORD got = 0;
@@ -573,7 +561,11 @@ bool writeFile(FileHandle file, const void* data, size_t size) {
 }
 
 bool closeFile(FileHandle file) {
-  return CloseHandle(handleOf(file)) != FALSE;
+  if (!CloseHandle(handleOf(file))) {
+    errno = errnoOf(GetLastError());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace trb2asc
