@@ -6,7 +6,9 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ using trb2asc::OutputKind;
 using trb2asc::OutputOpen;
 using trb2asc::ProtectedInput;
 using trb2asc::ProtectedInputs;
+using trb2asc::removeTemporaryFilesOnSignals;
 using trb2asc::writeOutputFile;
 
 namespace {
@@ -379,6 +382,137 @@ TEST(OutputFile, WritesThroughACallerDescriptorThatWritesTheFile) {
   close(readOnly);
   EXPECT_TRUE(replaced);
   EXPECT_EQ(readFile(log), "replaced\n");
+}
+
+// The text of a descriptor's link (/proc/self/fd/N, /dev/fd/N) to a deleted file is
+// "PATH (deleted)": no path at all. Such an output is written through the descriptor when
+// it is this process's and open for writing, and refused otherwise; no file is ever made
+// under the link's text, even when a file of that name exists. Pipes and sockets behind
+// such links are not regular files and are written as they are, or refused.
+TEST(OutputFile, NeverTakesTheTextOfADescriptorLinkForAPath) {
+  TempDir dir;
+  const std::string gone = dir.file("gone.asc");
+  writeFile(dir.file("gone.asc (deleted)"), "someone else's");
+  for (const char* prefix : {"/proc/self/fd/", "/dev/fd/"}) {
+    SCOPED_TRACE(prefix);
+    writeFile(gone, "old");
+    const int writable = open(gone.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writable, 0);
+    ASSERT_EQ(unlink(gone.c_str()), 0);
+    OutputFile out;
+    const std::string link = prefix + std::to_string(writable);
+    ASSERT_EQ(openOutputFile(link.c_str(), kNoInputs, &out), OutputOpen::kOpened);
+    EXPECT_EQ(out.kind, OutputKind::kCallerStream);
+    EXPECT_TRUE(writeOutputFile(&out, "new", 3));
+    EXPECT_TRUE(commitOutputFile(&out));
+    char content[8] = {};
+    EXPECT_EQ(pread(writable, content, sizeof content, 0), 3);
+    EXPECT_STREQ(content, "new");  // written at the descriptor's position, which was 0
+    close(writable);
+
+    writeFile(gone, "old");
+    const int readOnly = open(gone.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(readOnly, 0);
+    ASSERT_EQ(unlink(gone.c_str()), 0);
+    const std::string readLink = prefix + std::to_string(readOnly);
+    EXPECT_EQ(openOutputFile(readLink.c_str(), kNoInputs, &out), OutputOpen::kFailed);
+    EXPECT_EQ(out.error, ENOENT);
+    close(readOnly);
+    EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"gone.asc (deleted)"});
+    EXPECT_EQ(readFile(dir.file("gone.asc (deleted)")), "someone else's");
+  }
+
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+  OutputFile out;
+  ASSERT_EQ(openOutputFile(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), kNoInputs, &out),
+            OutputOpen::kOpened);
+  EXPECT_TRUE(writeOutputFile(&out, "piped", 5));
+  EXPECT_TRUE(commitOutputFile(&out));
+  char piped[8] = {};
+  EXPECT_EQ(read(ends[0], piped, sizeof piped), 5);
+  EXPECT_STREQ(piped, "piped");
+  close(ends[0]);
+  close(ends[1]);
+
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  EXPECT_EQ(openOutputFile(("/dev/fd/" + std::to_string(pair[0])).c_str(), kNoInputs, &out),
+            OutputOpen::kFailed);
+  EXPECT_EQ(out.error, ENXIO);
+  close(pair[0]);
+  close(pair[1]);
+  EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"gone.asc (deleted)"});
+}
+
+// /dev/fd/N of a file that has its name is replaced like any other output (the caller's
+// standard descriptors aside).
+TEST(OutputFile, ReplacesTheNamedFileBehindADescriptorLink) {
+  TempDir dir;
+  const std::string target = dir.file("named.asc");
+  writeFile(target, "old");
+  const int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GT(fd, 2);  // not one of the standard descriptors
+  OutputFile out;
+  ASSERT_EQ(openOutputFile(("/dev/fd/" + std::to_string(fd)).c_str(), kNoInputs, &out),
+            OutputOpen::kOpened);
+  EXPECT_EQ(out.kind, OutputKind::kReplacement);
+  EXPECT_EQ(std::string(out.target), target);
+  ASSERT_TRUE(writeOutputFile(&out, "new", 3));
+  ASSERT_TRUE(commitOutputFile(&out));
+  close(fd);
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"named.asc"});
+}
+
+// Every catchable signal whose default action ends the process removes the temporary
+// file of an open output first, then ends the process as it would have; the old output
+// stays whole. One the caller ignored stays ignored. (The moment right after the file is
+// made is covered end to end, under ptrace, in tests/output_signal_test.cpp.)
+TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
+  const int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
+                          SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGPWR,  SIGSTKFLT};
+  TempDir dir;
+  const std::string target = dir.file("out.asc");
+  writeFile(target, "old");
+  for (const int signalNumber : kSignals) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      removeTemporaryFilesOnSignals();
+      static OutputFile out;
+      if (openOutputFile(target.c_str(), kNoInputs, &out) != OutputOpen::kOpened ||
+          out.kind != OutputKind::kReplacement || !writeOutputFile(&out, "half", 4)) {
+        _exit(3);
+      }
+      raise(signalNumber);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"out.asc"});
+    EXPECT_EQ(readFile(target), "old");
+  }
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGUSR1, SIG_IGN);
+    removeTemporaryFilesOnSignals();
+    static OutputFile out;
+    if (openOutputFile(target.c_str(), kNoInputs, &out) != OutputOpen::kOpened) {
+      _exit(3);
+    }
+    raise(SIGUSR1);
+    _exit(writeOutputFile(&out, "new", 3) && commitOutputFile(&out) ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"out.asc"});
 }
 
 }  // namespace

@@ -314,7 +314,8 @@ void drain(int fd, std::string* sink) {
 
 TracedRun runTraced(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& dir,
-                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry) {
+                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry,
+                    int killSignal) {
   TracedRun run;
   int outputPipe[2];
   if (pipe2(outputPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -373,7 +374,7 @@ TracedRun runTraced(const std::string& program, const std::vector<std::string>& 
         entry.number = info.entry.nr;
         std::memcpy(entry.args, info.entry.args, sizeof entry.args);
         if (onEntry(entry) == TraceAction::kKill) {
-          kill(pid, SIGKILL);
+          kill(pid, killSignal);
           run.killed = true;
         }
       }

@@ -3,6 +3,7 @@
 #ifndef TRB2ASC_TESTS_TEST_SUPPORT_H_
 #define TRB2ASC_TESTS_TEST_SUPPORT_H_
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -124,11 +125,13 @@ struct TracedRun {
 
 // Runs `program arguments...` as startProgram does (new session, no terminal, standard
 // input from /dev/null) under ptrace, calling onEntry as each system call begins, before
-// the system acts on it; kKill ends the program there with SIGKILL. Under
-// AddressSanitizer the program's leak check is turned off (it cannot run while traced).
+// the system acts on it; kKill ends the program there with SIGKILL (or sends it
+// `killSignal`, which it receives as it would from kill(1)). Under AddressSanitizer the
+// program's leak check is turned off (it cannot run while traced).
 TracedRun runTraced(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& dir,
-                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry);
+                    const std::function<TraceAction(const SystemCallEntry&)>& onEntry,
+                    int killSignal = SIGKILL);
 
 // startProgram then finishProgram.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
