@@ -34,6 +34,7 @@ constexpr int kEndingSignals[] = {
 
 OutputFile* volatile gTemporaries = nullptr;
 sigset_t gHeldBefore;
+bool gHandled = false;  // the handler is installed: holding signals back matters
 
 sigset_t endingSignals() {
   sigset_t set;
@@ -63,12 +64,16 @@ void removeTemporariesAndEnd(int signalNumber) {
 }  // namespace
 
 void holdEndingSignals() {
-  const sigset_t ending = endingSignals();
-  static_cast<void>(sigprocmask(SIG_BLOCK, &ending, &gHeldBefore));
+  if (gHandled) {
+    const sigset_t ending = endingSignals();
+    static_cast<void>(sigprocmask(SIG_BLOCK, &ending, &gHeldBefore));
+  }
 }
 
 void releaseEndingSignals() {
-  static_cast<void>(sigprocmask(SIG_SETMASK, &gHeldBefore, nullptr));
+  if (gHandled) {
+    static_cast<void>(sigprocmask(SIG_SETMASK, &gHeldBefore, nullptr));
+  }
 }
 
 void registerTemporary(OutputFile* out) {
@@ -87,6 +92,7 @@ void forgetTemporary(OutputFile* out) {
 }
 
 void removeTemporaryFilesOnSignals() {
+  gHandled = true;
   struct sigaction action = {};
   action.sa_handler = removeTemporariesAndEnd;
   action.sa_mask = endingSignals();  // one handler at a time

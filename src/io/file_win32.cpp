@@ -300,8 +300,12 @@ int describePath(const char* path, Node* node) {
   *node = Node{NodeKind::kRegular, FileIdentity{0, 0, false}};
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide);
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       node->kind = NodeKind::kMissing;
+    } else if (attributes != INVALID_FILE_ATTRIBUTES &&
+               (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      node->kind = NodeKind::kDirectory;
     }
     return 0;  // otherwise the open of the target says why it cannot be written
   }
