@@ -71,8 +71,9 @@ class OutputSignalTest : public ::testing::Test {
   void SetUp() override {
     writeFile(dir_.file("in.trb"), trackTailBytes(400, wanderingTrack(400, 7, 47.0, 8.0)));
     writeFile(dir_.file("out.gpx"), "old");
-    const TracedRun whole = runTraced(TRBCONV_BINARY, {"-o", "out.gpx", "in.trb"}, dir_.path,
-                                      [](const SystemCallEntry&) { return TraceAction::kContinue; });
+    const TracedRun whole =
+        runTraced(TRBCONV_BINARY, {"-o", "out.gpx", "in.trb"}, dir_.path,
+                  [](const SystemCallEntry&) { return TraceAction::kContinue; });
     if (!whole.traced || whole.entries == 0) {
       GTEST_SKIP() << "this system does not let the test follow the program's system calls "
                       "(ptrace, PTRACE_GET_SYSCALL_INFO)";

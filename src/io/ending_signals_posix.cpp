@@ -16,8 +16,8 @@ namespace {
 // program that writes outputs ignores them and reports the failed write instead).
 // SIGPOLL, where it exists, ends the process; BSD's SIGIO is ignored by default.
 constexpr int kEndingSignals[] = {
-    SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+    SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -82,7 +82,8 @@ void registerTemporary(OutputFile* out) {
 }
 
 void forgetTemporary(OutputFile* out) {
-  for (OutputFile* volatile* link = &gTemporaries; *link != nullptr; link = &(*link)->nextTemporary) {
+  for (OutputFile* volatile* link = &gTemporaries; *link != nullptr;
+       link = &(*link)->nextTemporary) {
     if (*link == out) {
       *link = out->nextTemporary;
       break;

@@ -118,11 +118,11 @@ enum class OutputKind {
 struct OutputFile {
   FileHandle file;  // where writeOutputFile writes
   OutputKind kind;
-  FileHandle held;         // kReplacement: the existing target, held until the commit
-  bool failed;             // something failed; commitOutputFile will not put it in place
-  int error;               // errno of the first failure (errno values on Windows too), else 0
-  FileIdentity created;    // kCreatedInPlace: the file made, removed only while it is there
-  OutputFile* nextTemporary;            // the outputs whose temporary files signals remove
+  FileHandle held;            // kReplacement: the existing target, held until the commit
+  bool failed;                // something failed; commitOutputFile will not put it in place
+  int error;                  // errno of the first failure (errno values on Windows too), else 0
+  FileIdentity created;       // kCreatedInPlace: the file made, removed only while it is there
+  OutputFile* nextTemporary;  // the outputs whose temporary files signals remove
   char target[kOutputPathCapacity];     // the file replaced or created, links resolved
   char temporary[kOutputPathCapacity];  // kReplacement: the temporary file
 };
