@@ -114,7 +114,7 @@ enum class OutputKind {
 // An output between openOutputFile and commitOutputFile or abandonOutputFile. A plain
 // record the caller keeps (it owns no memory) but does not look into: only `error` is
 // the caller's, the reason of a failure for its message. Everything else is the io
-// layer's own. Not to be copied while open.
+// layer's own. While open it is neither copied nor dropped: commit or abandon it.
 struct OutputFile {
   FileHandle file;  // where writeOutputFile writes
   OutputKind kind;
