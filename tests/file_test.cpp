@@ -480,6 +480,8 @@ TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      const rlimit noCore{0, 0};  // SIGQUIT, SIGXCPU and SIGSYS would dump one
+      setrlimit(RLIMIT_CORE, &noCore);
       removeTemporaryFilesOnSignals();
       static OutputFile out;
       if (openOutputFile(target.c_str(), kNoInputs, &out) != OutputOpen::kOpened ||

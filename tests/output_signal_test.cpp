@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -69,6 +70,11 @@ TracedRun signalledRun(const TempDir& dir, int signalNumber, int after) {
 class OutputSignalTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // No core file of the signals that dump one (SIGQUIT, SIGXCPU, SIGSYS) in the directory.
+    rlimit core;
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    core.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &core), 0);
     writeFile(dir_.file("in.trb"), trackTailBytes(400, wanderingTrack(400, 7, 47.0, 8.0)));
     writeFile(dir_.file("out.gpx"), "old");
     const TracedRun whole =
