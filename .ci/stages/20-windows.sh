@@ -46,14 +46,14 @@ apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
 # The Linux programs to compare with (already built by the main test run).
 cmake --preset test >/dev/null
 cmake --build --preset test --target trb2asc trbconv make_sample_track make_edge_track
-tests/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
+.ci/checks/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
   build/test/make_sample_track
 # trbconv.exe on names no ANSI code page holds, every format, -d, errors and exit statuses.
-tests/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
+.ci/checks/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
   build/test/make_edge_track examples/ceTrackTail.trb
 # On a pseudo-terminal Wine gives the program a console: the pause waits and echoes.
 build/test/make_sample_track "$scratch/sample.trb"
-python3 tests/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \
+python3 .ci/checks/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \
   "$scratch/sample.trb"
 
 # The package a Windows user downloads (made by the workflow's package step).
