@@ -39,6 +39,15 @@ eval "$workflow"
 wait "$prefix_ready" || true  # a failed prefix shows in the tests that follow
 echo "windows stage: cross build and unit tests done after ${SECONDS}s"
 
+# The README's line to try the program by hand, as written from the top folder (in a new
+# session: no console, so the final pause returns at once).
+by_hand='(cd examples && WINEDEBUG=-all wine ../build/windows/trb2asc.exe)'
+showsCommand README.md "$by_hand"
+rm -f examples/VexaTrackTail.asc
+setsid -w bash -c "$by_hand" </dev/null >"$scratch/by_hand.out"
+grep -q 'ceTrackTail.trb --> VexaTrackTail.asc : 400 Trackpoints' "$scratch/by_hand.out" &&
+  [ -s examples/VexaTrackTail.asc ] || { echo "README: $by_hand converted nothing"; cat "$scratch/by_hand.out"; exit 1; }
+
 # What the checks below need besides the README's line: the Linux program to compare
 # with, and the tools that read the .zip.
 apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
