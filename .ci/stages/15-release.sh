@@ -37,7 +37,7 @@ showsCommand README.md "$clang_line"
 clang_build=build/release-clang
 rm -rf "$clang_build"
 eval "$clang_line"
-grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++$' "$clang_build/CMakeCache.txt" ||
+grep -qE '^CMAKE_CXX_COMPILER:[A-Z]+=.*clang\+\+$' "$clang_build/CMakeCache.txt" ||
   fail "the clang release was not configured with clang++"
 # And a release whose configure finds no musl (TRB2ASC_MUSL=OFF stands for musl missing).
 glibc_build=build/release-glibc
