@@ -23,6 +23,16 @@ isStaticWithoutGlibc() {
   fi
 }
 
+# Succeeds when PROGRAM is a static executable (no program interpreter, no dynamic
+# section: not a position-independent one either); otherwise says why and fails.
+isStatic() {
+  local program=$1
+  if readelf -l "$program" | grep -q INTERP || ! readelf -d "$program" | grep -q 'no dynamic section'; then
+    echo "$program is not a static executable" >&2
+    return 1
+  fi
+}
+
 # Fails unless FILE (README.md or a page of docs/) shows COMMAND as an indented line of
 # its own, exactly: CI runs the commands the documents give, so a document that says
 # something else would go unnoticed.

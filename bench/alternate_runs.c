@@ -3,7 +3,11 @@
  * resident memory of each, and for the last program its per-round ratios to each of the
  * others (last / other): their median, the 95% confidence interval of that median, and
  * their quartiles, so that a reader sees how far noise could move the median.
- * Usage: alternate_runs COUNT FIRST [ARG...] -- SECOND [ARG...] [-- THIRD [ARG...] ...]
+ * Usage: alternate_runs [-b BEST_OF] COUNT FIRST [ARG...] -- SECOND [ARG...] [-- THIRD ...]
+ * With -b, each round runs the programs in turn BEST_OF times and keeps each one's fastest
+ * run: other work on the machine only ever adds to a run's time (a run that waited for a
+ * CPU, or was interrupted), so the fastest of a few neighbouring runs is the one least
+ * disturbed, and the ratios of a round compare runs made within milliseconds of each other.
  *
  * Peak memory is the child's own high-water mark (VmHWM), read while it is stopped at
  * its exit: the rusage figure would include the parent's pages that the child had
@@ -104,8 +108,14 @@ int main(int argc, char** argv) {
   enum { kMaxPrograms = 4 };
   char** programs[kMaxPrograms];
   int programCount = 0;
+  int bestOf = 1;
+  if (argc > 2 && strcmp(argv[1], "-b") == 0) {
+    bestOf = atoi(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   const int count = argc > 1 ? atoi(argv[1]) : 0;
-  int usable = count >= 1 && argc > 2 && strcmp(argv[2], "--") != 0;
+  int usable = bestOf >= 1 && count >= 1 && argc > 2 && strcmp(argv[2], "--") != 0;
   if (usable) {
     programs[programCount++] = argv + 2;
   }
@@ -120,7 +130,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!usable || programCount < 2) {
-    fprintf(stderr, "usage: alternate_runs COUNT FIRST [ARG...] -- SECOND [ARG...] [-- ...]\n");
+    fprintf(stderr,
+            "usage: alternate_runs [-b BEST_OF] COUNT FIRST [ARG...] -- SECOND [ARG...] [-- ...]\n");
     return 2;
   }
   /* The last program is the one measured against each of the others. */
@@ -141,15 +152,21 @@ int main(int argc, char** argv) {
   }
   for (int i = 0; i < count; ++i) {
     for (int p = 0; p < programCount; ++p) {
-      wall[p][i] = runOnce(programs[p]);
+      wall[p][i] = HUGE_VAL;
+    }
+    for (int k = 0; k < bestOf; ++k) {
+      for (int p = 0; p < programCount; ++p) {
+        const double t = runOnce(programs[p]);
+        wall[p][i] = t < wall[p][i] ? t : wall[p][i];
+      }
     }
     for (int p = 0; p < last; ++p) {
       ratio[p][i] = wall[last][i] / wall[p][i];
     }
   }
   for (int p = 0; p < programCount; ++p) {
-    printf("wall median: %s %.1f us (%d runs, alternating)\n", programs[p][0],
-           median(wall[p], count) * 1e6, count);
+    printf("wall median: %s %.1f us (%d rounds, best of %d, alternating)\n", programs[p][0],
+           median(wall[p], count) * 1e6, count, bestOf);
   }
   for (int p = 0; p < programCount; ++p) {
     printf("peak memory: %s %ld KiB\n", programs[p][0], peak[p]);

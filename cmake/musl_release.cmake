@@ -14,6 +14,11 @@ if(TRB2ASC_MUSL AND TRB2ASC_STATIC AND NOT trb2asc_sanitized AND NOT CMAKE_CROSS
   set(trb2asc_musl_wanted ON)
 endif()
 
+if(NOT TRB2ASC_MUSL AND TRB2ASC_STATIC AND NOT trb2asc_sanitized AND NOT CMAKE_CROSSCOMPILING
+   AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_BUILD_TYPE STREQUAL "Release")
+  message(STATUS "trb2asc release: TRB2ASC_MUSL is off; trb2asc and trbconv static against the system C library")
+endif()
+
 set(trb2asc_musl_missing "")
 if(trb2asc_musl_wanted)
   if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -35,7 +40,7 @@ if(trb2asc_musl_wanted)
     endif()
   endif()
   if(trb2asc_musl_missing)
-    message(STATUS "trb2asc release: ${trb2asc_musl_missing}; linking against the system C library")
+    message(STATUS "trb2asc release: ${trb2asc_musl_missing}; trb2asc and trbconv static against the system C library")
     set(trb2asc_musl_wanted OFF)
   endif()
 endif()

@@ -12,17 +12,23 @@ if(WIN32)
 else()
   set(trb2asc_static_default ON)
 endif()
-option(TRB2ASC_STATIC "Link the release trb2asc statically (no dynamic loading at start)"
+option(TRB2ASC_STATIC "Link the release programs statically (no dynamic loading at start)"
        ${trb2asc_static_default})
 
+# Both programs link the same way, whatever the compiler and whether musl is there
+# (cmake/musl_release.cmake then replaces this link by musl's): static against the
+# system C library. -static also turns off the position-independent executable.
 if(TRB2ASC_STATIC AND NOT trb2asc_sanitized)
-  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    target_link_options(trb2asc PRIVATE $<$<CONFIG:Release>:-static>)
-  elseif(NOT APPLE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    # Where a fully static binary is not allowed, at least the C++ runtime is built in
-    # (macOS links its system C++ runtime, which has no static form).
-    target_link_options(trb2asc PRIVATE $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
-  endif()
+  foreach(trb2asc_program trb2asc trbconv)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+      target_link_options(${trb2asc_program} PRIVATE $<$<CONFIG:Release>:-static>)
+    elseif(NOT APPLE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+      # Where a fully static binary is not allowed, at least the C++ runtime is built in
+      # (macOS links its system C++ runtime, which has no static form).
+      target_link_options(${trb2asc_program} PRIVATE
+                          $<$<CONFIG:Release>:-static-libstdc++ -static-libgcc>)
+    endif()
+  endforeach()
 endif()
 
 # Measured on Linux only; other targets keep the plain per-file build.
@@ -46,8 +52,3 @@ if(trb2asc_ipo_supported)
     endforeach()
   endif()
 endif()
-
-include(${CMAKE_CURRENT_LIST_DIR}/musl_release.cmake)
-
-option(TRB2ASC_BUILD_BENCHMARKS "Build the Google Benchmark executable trb2asc_bench" OFF)
-add_subdirectory(bench)

@@ -39,6 +39,15 @@ eval "$workflow"
 wait "$prefix_ready" || true  # a failed prefix shows in the tests that follow
 echo "windows stage: cross build and unit tests done after ${SECONDS}s"
 
+# The README's line to try the program by hand, as written from the top folder (in a new
+# session: no console, so the final pause returns at once).
+by_hand='(cd examples && WINEDEBUG=-all wine ../build/windows/trb2asc.exe)'
+showsCommand README.md "$by_hand"
+rm -f examples/VexaTrackTail.asc
+setsid -w bash -c "$by_hand" </dev/null >"$scratch/by_hand.out"
+grep -q 'ceTrackTail.trb --> VexaTrackTail.asc : 400 Trackpoints' "$scratch/by_hand.out" &&
+  [ -s examples/VexaTrackTail.asc ] || { echo "README: $by_hand converted nothing"; cat "$scratch/by_hand.out"; exit 1; }
+
 # What the checks below need besides the README's line: the Linux program to compare
 # with, and the tools that read the .zip.
 apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
@@ -46,14 +55,14 @@ apt-get install -y --no-install-recommends g++ libgtest-dev python3 unzip
 # The Linux programs to compare with (already built by the main test run).
 cmake --preset test >/dev/null
 cmake --build --preset test --target trb2asc trbconv make_sample_track make_edge_track
-tests/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
+.ci/checks/windows_linux_parity.sh build/test/trb2asc build/windows/trb2asc.exe \
   build/test/make_sample_track
 # trbconv.exe on names no ANSI code page holds, every format, -d, errors and exit statuses.
-tests/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
+.ci/checks/trbconv_windows_parity.sh build/test/trbconv build/windows/trbconv.exe \
   build/test/make_edge_track examples/ceTrackTail.trb
 # On a pseudo-terminal Wine gives the program a console: the pause waits and echoes.
 build/test/make_sample_track "$scratch/sample.trb"
-python3 tests/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \
+python3 .ci/checks/wine_console_pause.py cmake/wine_run.sh build/windows/trb2asc.exe \
   "$scratch/sample.trb"
 
 # The package a Windows user downloads (made by the workflow's package step).

@@ -22,7 +22,20 @@ if [ "${#files[@]}" -eq 0 ]; then
 fi
 echo "== clang-tidy: ${#files[@]} files"
 clang-tidy --version | head -n 2
-clang-tidy --quiet -p build/lint "${files[@]}"
+# Quiet unless something is found: even on a clean run clang-tidy counts, per file, the
+# warnings it generated and suppressed (system headers, checks turned off). A clean run
+# shows any line but those counts; a failing one shows everything.
+set +e
+tidy_output=$(clang-tidy --quiet -p build/lint "${files[@]}" 2>&1)
+tidy_status=$?
+set -e
+if [ "$tidy_status" -ne 0 ]; then
+  printf '%s\n' "$tidy_output"
+  echo "static analysis: clang-tidy found something (exit $tidy_status)"
+  exit 1
+fi
+grep -vE '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter=' \
+  <<<"$tidy_output" || true
 
 echo "== cppcheck"
 cppcheck --version

@@ -10,6 +10,15 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y cmake ninja-build g++ libbenchmark-dev musl-tools diffutils
 
+# Without Google Benchmark the configure stops with one line naming the package.
+missing=$(mktemp -d)
+if said=$(cmake --preset bench -B "$missing" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON 2>&1); then
+  echo "the bench preset configured without Google Benchmark"; exit 1
+fi
+rm -rf "$missing"
+grep -qx '   Google Benchmark not found: install libbenchmark-dev or configure with -DTRB2ASC_BUILD_BENCHMARKS=OFF' <<<"$said" ||
+  { echo "the bench preset without Google Benchmark said:"; echo "$said"; exit 1; }
+
 cmake --preset bench
 cmake --build --preset bench
 test -x build/bench/bench/trb2asc_bench

@@ -17,11 +17,11 @@ fail() {
 # The packages as the README and docs/packaging.md make them, with what that line
 # installs and nothing more: a package the preset needs and the line lacks fails here
 # (the checking tools below would bring `file` along, lintian depends on it).
-package_line='apt-get update && apt-get install -y cmake ninja-build g++ musl-tools file && cmake --workflow --preset package'
+package_line='apt-get update && apt-get install -y cmake ninja-build g++ musl-tools file dpkg-dev && cmake --workflow --preset package'
 showsCommand README.md "$package_line"
 showsCommand docs/packaging.md "$package_line"
 eval "$package_line"
-apt-get install -y dpkg-dev groff-base gzip lintian binutils
+apt-get install -y groff-base gzip lintian binutils
 
 version=$(projectVersion)
 packages=build/release/packages

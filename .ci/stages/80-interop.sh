@@ -16,7 +16,7 @@ ogr2ogr --version
 
 cmake --workflow --preset release
 style="$root/share/trb2asc/trb2asc.style"
-check="$root/tests/interop_check.py"
+check="$root/.ci/checks/interop_check.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

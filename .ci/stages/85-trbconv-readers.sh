@@ -18,7 +18,7 @@ schema="$root/.ci/schemas/gpx-1.1.xsd"
 
 cmake --workflow --preset release
 # Debian's python3, which has gpxpy, whatever else is first on PATH.
-/usr/bin/python3 tests/trbconv_readers_check.py --trbconv build/release/trbconv \
+/usr/bin/python3 .ci/checks/trbconv_readers_check.py --trbconv build/release/trbconv \
   --tools build/release --schema "$schema" --sample examples/ceTrackTail.trb
 
 # The README shows examples/ceTrackTail.svg: it must be what trbconv makes of the sample.

@@ -12,7 +12,7 @@ linux_bin=$(realpath "$1")
 windows_exe=$(realpath "$2")
 make_edge=$(realpath "$3")
 sample=$(realpath "$4")
-wine_run=$(realpath "$(dirname "$0")/../cmake/wine_run.sh")
+wine_run=$(realpath "$(dirname "$0")/../../cmake/wine_run.sh")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

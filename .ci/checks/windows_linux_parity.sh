@@ -8,7 +8,7 @@ set -euo pipefail
 linux_bin=$(realpath "$1")
 windows_exe=$(realpath "$2")
 make_sample=$(realpath "$3")
-wine_run=$(realpath "$(dirname "$0")/../cmake/wine_run.sh")
+wine_run=$(realpath "$(dirname "$0")/../../cmake/wine_run.sh")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
