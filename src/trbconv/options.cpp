@@ -60,7 +60,8 @@ const char* problemOption(int option, int argc, char** argv) {
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
-  ConvertOptions options{Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", "", ""};
+  ConvertOptions options{
+      Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -99,8 +100,8 @@ ConvertOptions parseOptions(int argc, char** argv) {
         if (problem == nullptr) {
           // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
           // long-only option, which takes none.
-          problem = optopt >= kInfoOption ? "option takes no argument: "
-                                          : "option needs an argument: ";
+          problem =
+              optopt >= kInfoOption ? "option takes no argument: " : "option needs an argument: ";
           subject = problemOption(option, argc, argv);
         }
         break;
