@@ -61,7 +61,7 @@ const char* problemOption(int option, int argc, char** argv) {
 
 ConvertOptions parseOptions(int argc, char** argv) {
   ConvertOptions options{
-      Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", "", ""};
+      Request::kConvert, formatTable().rows, nullptr, nullptr, nullptr, 0, "", "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -140,7 +140,7 @@ ConvertOptions parseOptions(int argc, char** argv) {
     options.format = formatNamed(formatName);
   }
   if (options.format == nullptr) {
-    options.format = &kFormatRows[0];
+    options.format = formatTable().rows;
     return usageError(options, "unknown format (asc, csv, gpx, kml, geojson, svg): ", formatName);
   }
   if (options.inputCount == 0) {
