@@ -50,9 +50,6 @@ struct FileStamp {
   uint64_t size;
 };
 
-// True when both stamps are the same.
-bool sameStamp(const FileStamp& a, const FileStamp& b);
-
 // Order of identities for sorting and binary search: unknown identities first, then by
 // volume and index. Returns <0, 0 or >0 as a comes before, with or after b.
 int orderIdentities(const FileIdentity& a, const FileIdentity& b);
