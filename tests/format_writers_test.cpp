@@ -3,22 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
 #include "formats/csv_writer.h"
 #include "formats/geojson_writer.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
 #include "formats/name_escape.h"
 #include "formats/text_block.h"
+#include "text_capture.h"
 
 using trb2asc::appendCsvField;
 using trb2asc::appendJsonString;
 using trb2asc::appendText;
 using trb2asc::appendXmlText;
 using trb2asc::kMinTextBlockSize;
+using trb2asc::NamedTrack;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 
 namespace {
@@ -29,6 +29,11 @@ TextView view(const std::string& text) {
 
 NamedTrack piece(const std::string& name, const std::vector<TrackPoint>& points) {
   return NamedTrack{view(name), points.data(), points.size()};
+}
+
+// The head of an output of one input, or of several.
+trb2asc::OutputHead head(bool severalInputs) {
+  return trb2asc::OutputHead{severalInputs, TextView{"t", 1}, nullptr};
 }
 
 // Negative zero, a gap in the numbering, and the longitude whose text is 180.000000.
@@ -103,18 +108,18 @@ TEST(TextBlock, HandsOverTextOfAnyLengthInOrder) {
 TEST(CsvWriter, WritesRowsWithCrLfAndATrackColumnWhenAsked) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeCsvHead(false, b);
-              trb2asc::writeCsvTrack(piece("trip", kTrack), false, b);
+              trb2asc::writeCsvHead(head(false), b);
+              trb2asc::writeCsvTrack(piece("trip", kTrack), 0, b);
             }),
             "record,longitude,latitude\r\n"
             "1,8.545123,47.376887\r\n"
             "2,-0.000000,-0.000000\r\n"
             "4,180.000000,-90.000000\r\n");
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeCsvHead(true, b);
-              trb2asc::writeCsvTrack(piece("a,\"b\"", {kTrack[0]}), true, b);
-              trb2asc::writeCsvTrack(piece("empty", none), true, b);
-              trb2asc::writeCsvTrack(piece("c", {kTrack[1]}), true, b);
+              trb2asc::writeCsvHead(head(true), b);
+              trb2asc::writeCsvTrack(piece("a,\"b\"", {kTrack[0]}), 0, b);
+              trb2asc::writeCsvTrack(piece("empty", none), 1, b);
+              trb2asc::writeCsvTrack(piece("c", {kTrack[1]}), 2, b);
             }),
             "track,record,longitude,latitude\r\n"
             "\"a,\"\"b\"\"\",1,8.545123,47.376887\r\n"
@@ -124,9 +129,9 @@ TEST(CsvWriter, WritesRowsWithCrLfAndATrackColumnWhenAsked) {
 TEST(GpxWriter, WritesTracksInTheSchemasOrderWith180AsMinus180) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGpxHead(b);
-              trb2asc::writeGpxTrack(piece("trip <1>", kTrack), b);
-              trb2asc::writeGpxTrack(piece("empty", none), b);
+              trb2asc::writeGpxHead(head(false), b);
+              trb2asc::writeGpxTrack(piece("trip <1>", kTrack), 0, b);
+              trb2asc::writeGpxTrack(piece("empty", none), 1, b);
               trb2asc::writeGpxTail(b);
             }),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -144,10 +149,10 @@ TEST(GpxWriter, WritesTracksInTheSchemasOrderWith180AsMinus180) {
 TEST(KmlWriter, WritesAFolderPerTrackAndALineOnlyFromTwoPoints) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeKmlHead(b);
-              trb2asc::writeKmlTrack(piece("trip", kTrack), b);
-              trb2asc::writeKmlTrack(piece("one", {kTrack[0]}), b);
-              trb2asc::writeKmlTrack(piece("none", none), b);
+              trb2asc::writeKmlHead(head(false), b);
+              trb2asc::writeKmlTrack(piece("trip", kTrack), 0, b);
+              trb2asc::writeKmlTrack(piece("one", {kTrack[0]}), 1, b);
+              trb2asc::writeKmlTrack(piece("none", none), 2, b);
               trb2asc::writeKmlTail(b);
             }),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -174,10 +179,10 @@ TEST(KmlWriter, WritesAFolderPerTrackAndALineOnlyFromTwoPoints) {
 TEST(GeoJsonWriter, WritesALineStringAPointOrNullPerTrack) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGeoJsonHead(b);
-              trb2asc::writeGeoJsonTrack(piece("trip \"x\"", kTrack), true, b);
-              trb2asc::writeGeoJsonTrack(piece("one", {kTrack[2]}), false, b);
-              trb2asc::writeGeoJsonTrack(piece("none", none), false, b);
+              trb2asc::writeGeoJsonHead(head(false), b);
+              trb2asc::writeGeoJsonTrack(piece("trip \"x\"", kTrack), 0, b);
+              trb2asc::writeGeoJsonTrack(piece("one", {kTrack[2]}), 1, b);
+              trb2asc::writeGeoJsonTrack(piece("none", none), 2, b);
               trb2asc::writeGeoJsonTail(b);
             }),
             "{\"type\":\"FeatureCollection\",\"features\":[\n"
@@ -190,7 +195,7 @@ TEST(GeoJsonWriter, WritesALineStringAPointOrNullPerTrack) {
             "\"properties\":{\"name\":\"none\",\"records\":[]}}\n"
             "]}\n");
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGeoJsonHead(b);
+              trb2asc::writeGeoJsonHead(head(false), b);
               trb2asc::writeGeoJsonTail(b);
             }),
             "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n");
@@ -201,9 +206,11 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
   for (int i = 1; i <= 1365; ++i) {
     points.push_back(TrackPoint{i, -179.0 + i * 0.01, -89.0 + i * 0.01});
   }
-  const std::string csv =
-      captureText([&](TextBlock& b) { trb2asc::writeCsvTrack(piece("t", points), true, b); });
-  const std::string first = "t,1,-178.990000,-88.990000\r\n";
+  const std::string csv = captureText([&](TextBlock& b) {
+    trb2asc::writeCsvHead(head(true), b);
+    trb2asc::writeCsvTrack(piece("t", points), 0, b);
+  });
+  const std::string first = "track,record,longitude,latitude\r\nt,1,-178.990000,-88.990000\r\n";
   const std::string last = "t,1365,-165.350000,-75.350000\r\n";
   EXPECT_EQ(csv.substr(0, first.size()), first);
   ASSERT_GE(csv.size(), last.size());
@@ -212,7 +219,7 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
   for (char c : csv) {
     rows += c == '\n' ? 1 : 0;
   }
-  EXPECT_EQ(rows, 1365u);
+  EXPECT_EQ(rows, 1 + 1365u) << "the header and a row per point";
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "trbconv/options.h"
 
 using trb2asc::ConvertOptions;
-using trb2asc::OutputFormat;
 using trb2asc::parseOptions;
 using trb2asc::Request;
 
@@ -35,7 +34,8 @@ Parsed parse(std::vector<std::string> arguments) {
     parsed.inputs.emplace_back(parsed.options.inputs[i]);
   }
   if (parsed.options.request == Request::kUsageError) {
-    parsed.problem = std::string(parsed.options.problem) + parsed.options.subject;
+    parsed.problem =
+        std::string(parsed.options.problem) + parsed.options.subject + parsed.options.hint;
   }
   return parsed;
 }
@@ -49,7 +49,7 @@ TEST(TrbconvOptions, TakesEverySpellingOfAnOptionAndItsArgument) {
   for (const auto& arguments : spellings) {
     const Parsed p = parse(arguments);
     EXPECT_EQ(p.options.request, Request::kConvert) << arguments[0] << " " << p.problem;
-    EXPECT_EQ(p.options.format, OutputFormat::kGpx) << arguments[0];
+    EXPECT_STREQ(p.options.format->name, "gpx") << arguments[0];
     EXPECT_EQ(p.inputs, std::vector<std::string>{"a.trb"}) << arguments[0];
   }
 }
@@ -58,31 +58,31 @@ TEST(TrbconvOptions, KeepsTheInputsInOrderAndEndsOptionsAtDoubleDash) {
   const Parsed p = parse({"b.trb", "-o", "out.csv", "a.trb", "--", "-f", "-"});
   EXPECT_EQ(p.options.request, Request::kConvert);
   EXPECT_EQ(std::string(p.options.outputPath), "out.csv");
-  EXPECT_EQ(p.options.format, OutputFormat::kCsv);
+  EXPECT_STREQ(p.options.format->name, "csv");
   EXPECT_EQ(p.inputs, (std::vector<std::string>{"b.trb", "a.trb", "-f", "-"}));
 }
 
 TEST(TrbconvOptions, TakesTheFormatFromTheOptionThenTheOutputsExtensionThenAsc) {
   const struct {
     std::vector<std::string> arguments;
-    OutputFormat format;
+    const char* format;
   } cases[] = {
-      {{"a.trb"}, OutputFormat::kAsc},
-      {{"-o", "t.GPX", "a.trb"}, OutputFormat::kGpx},
-      {{"-o", "t.json", "a.trb"}, OutputFormat::kGeoJson},
-      {{"-o", "t.geojson", "a.trb"}, OutputFormat::kGeoJson},
-      {{"-o", "t.Kml", "a.trb"}, OutputFormat::kKml},
-      {{"-o", "t.svg", "a.trb"}, OutputFormat::kSvg},
-      {{"-o", "t.txt", "a.trb"}, OutputFormat::kAsc},
-      {{"-o", "-", "a.trb"}, OutputFormat::kAsc},
-      {{"-f", "csv", "-o", "t.gpx", "a.trb"}, OutputFormat::kCsv},
-      {{"-d", "out", "a.trb"}, OutputFormat::kAsc},
-      {{"-f", "kml", "-d", "out", "a.trb"}, OutputFormat::kKml},
+      {{"a.trb"}, "asc"},
+      {{"-o", "t.GPX", "a.trb"}, "gpx"},
+      {{"-o", "t.json", "a.trb"}, "geojson"},
+      {{"-o", "t.geojson", "a.trb"}, "geojson"},
+      {{"-o", "t.Kml", "a.trb"}, "kml"},
+      {{"-o", "t.svg", "a.trb"}, "svg"},
+      {{"-o", "t.txt", "a.trb"}, "asc"},
+      {{"-o", "-", "a.trb"}, "asc"},
+      {{"-f", "csv", "-o", "t.gpx", "a.trb"}, "csv"},
+      {{"-d", "out", "a.trb"}, "asc"},
+      {{"-f", "kml", "-d", "out", "a.trb"}, "kml"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.arguments);
     ASSERT_EQ(p.options.request, Request::kConvert) << c.arguments[1] << " " << p.problem;
-    EXPECT_EQ(p.options.format, c.format) << c.arguments[1];
+    EXPECT_STREQ(p.options.format->name, c.format) << c.arguments[1];
   }
 }
 
@@ -100,13 +100,17 @@ TEST(TrbconvOptions, RefusesEachUsageProblemWithOneLine) {
     std::string problem;
   } cases[] = {
       {{}, "no input file (- reads standard input); see trbconv --help"},
-      {{"-x", "a.trb"}, "unknown option: -x"},
-      {{"--info", "-xq", "a.trb"}, "unknown option: -x"},
-      {{"--colour", "a.trb"}, "unknown option: --colour"},
-      {{"--info=yes", "a.trb"}, "unknown option: --info=yes"},
-      {{"a.trb", "-f"}, "option needs an argument: -f"},
-      {{"a.trb", "--output"}, "option needs an argument: --output"},
-      {{"-f", "GPX", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): GPX"},
+      {{"-x", "a.trb"}, "unknown option: -x; see trbconv --help"},
+      {{"--info", "-xq", "a.trb"}, "unknown option: -x; see trbconv --help"},
+      {{"--colour", "a.trb"}, "unknown option: --colour; see trbconv --help"},
+      {{"--info=yes", "a.trb"}, "option takes no argument: --info=yes; see trbconv --help"},
+      {{"--version=2", "a.trb"}, "option takes no argument: --version=2; see trbconv --help"},
+      {{"a.trb", "-f"}, "option needs an argument: -f; see trbconv --help"},
+      {{"a.trb", "--output"}, "option needs an argument: --output; see trbconv --help"},
+      {{"-o", "", "a.trb"}, "empty path given to -o"},
+      {{"--output=", "a.trb"}, "empty path given to -o"},
+      {{"-d", "", "a.trb"}, "empty path given to -d"},
+      {{"-f", "GPXX", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): GPXX"},
       {{"-f", "txt", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): txt"},
       {{"-o", "x.csv", "-d", "out", "a.trb"}, "-o and -d cannot be used together"},
       {{"--info", "-o", "x", "a.trb"}, "--info writes no output: -f, -o and -d do not go with it"},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzing: builds both libFuzzer targets and runs each for a bounded time from the
+# Fuzzing: builds the libFuzzer targets and runs each for a bounded time from the
 # committed seed corpus. Any crash, sanitizer report or failed property fails the stage;
 # the input that caused it is kept in build/fuzz/findings/.
 set -euo pipefail
@@ -18,7 +18,8 @@ mkdir -p "$findings"
 status=0
 summary=""
 # target:corpus:extra options
-for entry in "fuzz_conversion:conversion:" "fuzz_fixed6:fixed6:-max_len=8"; do
+for entry in "fuzz_conversion:conversion:" "fuzz_fixed6:fixed6:-max_len=8" \
+  "fuzz_shown_name:shown_name:"; do
   IFS=: read -r target corpus extra <<<"$entry"
   work=$(mktemp -d)  # new units go here, not into the committed seeds
   log="build/fuzz/$target.log"

@@ -20,12 +20,12 @@ char* putPosition(const TrackPoint& point, char* out) {
 
 }  // namespace
 
-void writeGeoJsonHead(TextBlock& block) {
+void writeGeoJsonHead(const OutputHead&, TextBlock& block) {
   appendLiteral(block, "{\"type\":\"FeatureCollection\",\"features\":[\n");
 }
 
-void writeGeoJsonTrack(const NamedTrack& track, bool first, TextBlock& block) {
-  if (!first) {
+void writeGeoJsonTrack(const NamedTrack& track, size_t index, TextBlock& block) {
+  if (index > 0) {
     appendLiteral(block, ",\n");
   }
   appendLiteral(block, "{\"type\":\"Feature\",\"geometry\":");

@@ -7,14 +7,14 @@
 
 namespace trb2asc {
 
-void writeGpxHead(TextBlock& block) {
+void writeGpxHead(const OutputHead&, TextBlock& block) {
   appendLiteral(block,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<gpx version=\"1.1\" creator=\"trbconv " TRB2ASC_VERSION
                 "\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n");
 }
 
-void writeGpxTrack(const NamedTrack& track, TextBlock& block) {
+void writeGpxTrack(const NamedTrack& track, size_t, TextBlock& block) {
   appendLiteral(block, "<trk>\n<name>");
   appendXmlText(block, track.name);
   appendLiteral(block, "</name>\n<trkseg>\n");

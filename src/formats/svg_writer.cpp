@@ -2,9 +2,10 @@
 
 #include <stdint.h>
 
-#include "track/decimal_format.h"
 #include "formats/name_escape.h"
 #include "formats/svg_projection.h"
+#include "track/decimal_format.h"
+#include "track/record_walk.h"
 
 namespace trb2asc {
 
@@ -28,6 +29,11 @@ constexpr const char* kStartColour = "#00c000";
 constexpr const char* kEndColour = "#e00000";
 
 constexpr int kCaptionTop = kSvgMapHeight + 8;
+
+// The tracks of the picture being written, kept until its tail: it is fitted to them all.
+TrackPoint gPoints[kMaxSvgTracks][kMaxWalkRecords];
+NamedTrack gTracks[kMaxSvgTracks];
+size_t gTrackCount = 0;
 constexpr int kCaptionLineHeight = 20;
 
 // Writes value10 / 10 with one decimal ("12.3", "-0.5").
@@ -207,6 +213,28 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
   }
   appendLiteral(block, "</svg>\n");
   return true;
+}
+
+void writeSvgHead(const OutputHead&, TextBlock&) {
+  gTrackCount = 0;
+}
+
+void writeSvgTrack(const NamedTrack& track, size_t, TextBlock&) {
+  if (gTrackCount == kMaxSvgTracks) {
+    return;
+  }
+  // A walk keeps at most kMaxWalkRecords points; more are no track of this program's.
+  size_t count = 0;
+  for (; count < track.count && count < kMaxWalkRecords; ++count) {
+    gPoints[gTrackCount][count] = track.points[count];
+  }
+  gTracks[gTrackCount] = NamedTrack{track.name, gPoints[gTrackCount], count};
+  ++gTrackCount;
+}
+
+void writeSvgTail(TextBlock& block) {
+  static_cast<void>(writeSvg(gTracks, gTrackCount, block));
+  gTrackCount = 0;
 }
 
 }  // namespace trb2asc

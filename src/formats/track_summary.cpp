@@ -1,10 +1,12 @@
 #include "formats/track_summary.h"
 
 #include <math.h>
+#include <string.h>
 
 #include "track/decimal_format.h"
 #include "track/fixed6_format.h"
 #include "formats/globe_filter.h"
+#include "formats/shown_name.h"
 
 namespace trb2asc {
 
@@ -22,24 +24,7 @@ double squared(double value) {
 }
 
 char* putPathField(const char* path, TextBlock& block) {
-  for (const char* c = path; *c != '\0'; ++c) {
-    char* next = textRoom(block, 2);
-    switch (*c) {
-      case '\t':
-        next = putText("\\t", next);
-        break;
-      case '\n':
-        next = putText("\\n", next);
-        break;
-      case '\r':
-        next = putText("\\r", next);
-        break;
-      default:
-        *next++ = *c;
-        break;
-    }
-    textDone(block, next);
-  }
+  appendShownName(block, TextView{path, strlen(path)});
   return textRoom(block, kMaxTextPiece);
 }
 
@@ -76,12 +61,21 @@ double greatCircleKm(const TrackPoint& a, const TrackPoint& b) {
   return 2.0 * kEarthRadiusKm * asin(sqrt(h));
 }
 
+size_t countPointsAtZero(const TrackPoint* points, size_t count) {
+  size_t atZero = 0;
+  for (size_t i = 0; i < count; ++i) {
+    atZero += points[i].longitude == 0.0 && points[i].latitude == 0.0 ? 1 : 0;
+  }
+  return atZero;
+}
+
 TrackSummary summarizeTrack(const TrackPoint* points, size_t count, int32_t records,
                             bool overflow) {
   TrackSummary summary{};
   summary.records = records;
   summary.kept = count;
   summary.overflow = overflow;
+  summary.atZero = countPointsAtZero(points, count);
   if (count > 0) {
     summary.first = points[0].record;
     summary.last = points[count - 1].record;
@@ -132,7 +126,7 @@ size_t formatKilometres(double km, char* out) {
 void writeSummaryHead(TextBlock& block) {
   appendLiteral(block,
                 "file\trecords\tkept\ton_globe\tfirst\tlast\tmin_lon\tmin_lat\tmax_lon\tmax_lat"
-                "\tlength_km\toverflow\n");
+                "\tlength_km\toverflow\tat_0_0\n");
 }
 
 void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& block) {
@@ -156,7 +150,9 @@ void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& 
   }
   *next++ = '\t';
   next += formatKilometres(summary.lengthKm, next);
-  next = putText(summary.overflow ? "\tyes\n" : "\tno\n", next);
+  next = putText(summary.overflow ? "\tyes" : "\tno", next);
+  next = putCount(summary.atZero, next);
+  *next++ = '\n';
   textDone(block, next);
 }
 

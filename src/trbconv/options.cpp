@@ -25,10 +25,14 @@ constexpr struct option kLongOptions[] = {
 // The leading ':' tells a missing argument apart from an unknown option.
 constexpr char kShortOptions[] = ":f:o:d:h";
 
-ConvertOptions usageError(ConvertOptions options, const char* problem, const char* subject) {
+constexpr char kHelpHint[] = "; see trbconv --help";
+
+ConvertOptions usageError(ConvertOptions options, const char* problem, const char* subject,
+                          const char* hint = "") {
   options.request = Request::kUsageError;
   options.problem = problem;
   options.subject = subject;
+  options.hint = hint;
   return options;
 }
 
@@ -53,15 +57,11 @@ const char* problemOption(int option, int argc, char** argv) {
   return shortOption;
 }
 
-bool isStandardStream(const char* path) {
-  return path != nullptr && strcmp(path, "-") == 0;
-}
-
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
   ConvertOptions options{
-      Request::kConvert, OutputFormat::kAsc, nullptr, nullptr, nullptr, 0, "", ""};
+      Request::kConvert, formatTable().rows, nullptr, nullptr, nullptr, 0, "", "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -100,13 +100,15 @@ ConvertOptions parseOptions(int argc, char** argv) {
         if (problem == nullptr) {
           // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
           // long-only option, which takes none.
-          problem = optopt >= kInfoOption ? "unknown option: " : "option needs an argument: ";
+          problem =
+              optopt >= kInfoOption ? "option takes no argument: " : "option needs an argument: ";
           subject = problemOption(option, argc, argv);
         }
         break;
       default:
         if (problem == nullptr) {
-          problem = "unknown option: ";
+          // A long-only option given an argument (--info=x) comes back with its own code.
+          problem = optopt >= kInfoOption ? "option takes no argument: " : "unknown option: ";
           subject = problemOption(option, argc, argv);
         }
         break;
@@ -125,9 +127,20 @@ ConvertOptions parseOptions(int argc, char** argv) {
     return options;
   }
   if (problem != nullptr) {
-    return usageError(options, problem, subject);
+    return usageError(options, problem, subject, kHelpHint);
   }
-  if (formatName != nullptr && !outputFormatFromName(formatName, &options.format)) {
+  // An unset variable in a script gives an empty path: "" would name the current folder.
+  if (options.outputPath != nullptr && options.outputPath[0] == '\0') {
+    return usageError(options, "empty path given to -o", "");
+  }
+  if (options.directory != nullptr && options.directory[0] == '\0') {
+    return usageError(options, "empty path given to -d", "");
+  }
+  if (formatName != nullptr) {
+    options.format = formatNamed(formatName);
+  }
+  if (options.format == nullptr) {
+    options.format = formatTable().rows;
     return usageError(options, "unknown format (asc, csv, gpx, kml, geojson, svg): ", formatName);
   }
   if (options.inputCount == 0) {
@@ -147,7 +160,7 @@ ConvertOptions parseOptions(int argc, char** argv) {
   }
   int standardInputs = 0;
   for (int i = 0; i < options.inputCount; ++i) {
-    standardInputs += isStandardStream(options.inputs[i]) ? 1 : 0;
+    standardInputs += namesStandardStream(options.inputs[i]) ? 1 : 0;
   }
   if (standardInputs > 1) {
     return usageError(options, "- (standard input) can be read only once", "");
@@ -159,11 +172,14 @@ ConvertOptions parseOptions(int argc, char** argv) {
     return options;
   }
   if (formatName == nullptr && options.outputPath != nullptr &&
-      !isStandardStream(options.outputPath)) {
+      !namesStandardStream(options.outputPath)) {
     // An unknown extension keeps the default.
-    static_cast<void>(outputFormatFromPath(options.outputPath, kNativePathStyle, &options.format));
+    const FormatRow* fromPath = formatOfPath(options.outputPath, kNativePathStyle);
+    if (fromPath != nullptr) {
+      options.format = fromPath;
+    }
   }
-  if (holdsOneTrackOnly(options.format) && options.directory == nullptr && options.inputCount > 1) {
+  if (options.format->oneTrackOnly && options.directory == nullptr && options.inputCount > 1) {
     return usageError(options, "asc holds one track: use -d DIRECTORY for several inputs", "");
   }
   return options;

@@ -1,9 +1,9 @@
 #include <errno.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "system/standard_descriptors.h"
 #include "trbconv/standard_streams.h"
 
 namespace trb2asc {
@@ -20,23 +20,19 @@ void setSignalAction(int signalNumber, void (*action)(int)) {
 }  // namespace
 
 void prepareStandardStreams() {
-  // A closed descriptor 0 to 2 would be taken by the first file opened, and output
-  // meant for the caller's stream would land in it.
-  for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      static_cast<void>(open("/dev/null", O_RDWR));  // takes the lowest free number: fd
-    }
-  }
+  guardStandardDescriptors();
   setSignalAction(SIGPIPE, SIG_IGN);
   setSignalAction(SIGXFSZ, SIG_IGN);
 }
 
+// A descriptor the caller had closed holds /dev/null now: an invalid handle makes its
+// reads and writes fail, as they would have, instead of passing for empty or written.
 FileHandle standardInputFile() {
-  return FileHandle{STDIN_FILENO};
+  return FileHandle{standardDescriptorWasClosed(STDIN_FILENO) ? -1 : STDIN_FILENO};
 }
 
 FileHandle standardOutputFile() {
-  return FileHandle{STDOUT_FILENO};
+  return FileHandle{standardDescriptorWasClosed(STDOUT_FILENO) ? -1 : STDOUT_FILENO};
 }
 
 bool standardInputIsTerminal() {

@@ -12,9 +12,9 @@ inline constexpr const char* kTrbconvUsage =
     "Converts track-tail files (any name; - reads standard input) to coordinate text,\n"
     "CSV, GPX, KML, GeoJSON or an SVG picture of the track.\n"
     "\n"
-    "  -f, --format=FORMAT     asc, csv, gpx, kml, geojson or svg; by default taken from\n"
-    "                          OUTPUT's extension (.asc .csv .gpx .kml .geojson .json\n"
-    "                          .svg, any case), else asc\n"
+    "  -f, --format=FORMAT     asc, csv, gpx, kml, geojson or svg, in any case; by\n"
+    "                          default from OUTPUT's extension (.asc .csv .gpx .kml\n"
+    "                          .geojson .json .svg, any case), else asc\n"
     "  -o, --output=OUTPUT     write to OUTPUT (default and -: standard output); several\n"
     "                          inputs become one track each (asc holds one track only)\n"
     "  -d, --directory=DIR     write one output per input into DIR, named after the\n"
@@ -31,7 +31,14 @@ inline constexpr const char* kTrbconvUsage =
     "Manual: man trbconv.\n";
 
 // TRB2ASC_VERSION comes from project() in CMakeLists.txt, shared with trb2asc.
-inline constexpr const char* kTrbconvVersion = "trbconv " TRB2ASC_VERSION "\n";
+// The first line is the program and its version alone, for scripts; then the copyright
+// and licence lines GNU programs print.
+inline constexpr const char* kTrbconvVersion =
+    "trbconv " TRB2ASC_VERSION "\n"
+    "Copyright (c) 2026 the trb2asc developers\n"
+    "License MIT (Expat): <https://opensource.org/license/mit>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 }  // namespace trb2asc
 
