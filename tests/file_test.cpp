@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "test_support.h"
 #include "io/file.h"
+#include "test_support.h"
 
 using trb2asc::abandonOutputFile;
 using trb2asc::commitOutputFile;
@@ -470,13 +470,15 @@ TEST(OutputFile, ReplacesTheNamedFileBehindADescriptorLink) {
 // stays whole. One the caller ignored stays ignored. (The moment right after the file is
 // made is covered end to end, under ptrace, in tests/output_signal_test.cpp.)
 TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
-  const int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
-                          SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGPOLL, SIGPWR,  SIGSTKFLT};
+  // The real-time signals' numbers are known only at run time.
+  const int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGUSR1,      SIGUSR2, SIGALRM,
+                          SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF,      SIGSYS,  SIGPOLL,
+                          SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 5, SIGRTMAX};
   TempDir dir;
   const std::string target = dir.file("out.asc");
   writeFile(target, "old");
   for (const int signalNumber : kSignals) {
-    SCOPED_TRACE(strsignal(signalNumber));
+    SCOPED_TRACE(signalNumber);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -14,6 +14,7 @@
 #include "console/key_pause.h"
 #include "console/key_pause_platform.h"
 #include "console/terminal_key_decode.h"
+#include "system/ending_signals.h"
 #include "system/write_all.h"
 
 namespace trb2asc {
@@ -31,25 +32,6 @@ struct termios gRawAttributes;
 volatile sig_atomic_t gInPause = 0;     // the wait wants the terminal raw
 volatile sig_atomic_t gRawApplied = 0;  // the terminal may be raw now
 
-// Signals whose default action ends the process: the terminal is put back first. SIGKILL
-// and SIGSTOP cannot be caught. SIGPOLL, where it exists, ends the process (BSD's SIGIO,
-// ignored by default, does not).
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-};
 // Signals whose default action stops the process: the terminal is put back for the stop
 // and made raw again when the process continues in the foreground.
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
@@ -151,14 +133,15 @@ void installHandler(int signalNumber, void (*handler)(int)) {
 }
 
 void installSignalHandlers() {
-  for (int signalNumber : kEndingSignals) {
+  // Every signal whose default action ends the process puts the terminal back first.
+  forEachRequestSignal(
+      [](int signalNumber) { installHandler(signalNumber, restoreTerminalAndRaise); });
+  for (const int signalNumber : kFaultSignals) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
-#ifdef SIGRTMIN  // the real-time signals, which also end the process by default
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+  for (const int signalNumber : kWriteSignals) {
     installHandler(signalNumber, restoreTerminalAndRaise);
   }
-#endif
   for (int signalNumber : kStoppingSignals) {
     installHandler(signalNumber, restoreTerminalAndStop);
   }

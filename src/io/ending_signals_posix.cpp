@@ -6,31 +6,15 @@
 
 #include "io/file.h"
 #include "io/output_platform.h"
+#include "system/ending_signals.h"
 
 namespace trb2asc {
 
 namespace {
 
-// Signals whose default action ends the process, less the faults (the program's own
-// errors: their report and core dump stay as they are) and SIGPIPE and SIGXFSZ (a
-// program that writes outputs ignores them and reports the failed write instead).
-// SIGPOLL, where it exists, ends the process; BSD's SIGIO is ignored by default.
-constexpr int kEndingSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
-    SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGEMT
-    SIGEMT,
-#endif
-};
+// Only the signals sent from outside (and the real-time ones): the faults are the program's
+// own errors, whose report and core dump stay as they are, and a program that writes
+// outputs ignores SIGPIPE and SIGXFSZ and reports the failed write instead.
 
 OutputFile* volatile gTemporaries = nullptr;
 sigset_t gHeldBefore;
@@ -39,9 +23,7 @@ bool gHandled = false;  // the handler is installed: holding signals back matter
 sigset_t endingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signalNumber : kEndingSignals) {
-    sigaddset(&set, signalNumber);
-  }
+  forEachRequestSignal([&set](int signalNumber) { sigaddset(&set, signalNumber); });
   return set;
 }
 
@@ -97,14 +79,14 @@ void removeTemporaryFilesOnSignals() {
   struct sigaction action = {};
   action.sa_handler = removeTemporariesAndEnd;
   action.sa_mask = endingSignals();  // one handler at a time
-  for (const int signalNumber : kEndingSignals) {
+  forEachRequestSignal([&action](int signalNumber) {
     struct sigaction current;
     // Signals the caller had ignored (nohup, a shell's background job) stay ignored.
     if (sigaction(signalNumber, nullptr, &current) == 0 &&
         ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN)) {
       static_cast<void>(sigaction(signalNumber, &action, nullptr));
     }
-  }
+  });
 }
 
 }  // namespace trb2asc
