@@ -220,8 +220,9 @@ void removeStored(const char* path) {
   }
 }
 
-// The identity of the file a wide path names now; see identityOfPath.
-bool identityOfWidePath(const wchar_t* path, FileIdentity* identity) {
+// What is known of the file a wide path names now, without opening it for reading or
+// writing; see identityOfPath.
+bool describeWidePath(const wchar_t* path, BY_HANDLE_FILE_INFORMATION* info) {
   // No access asked for and everything shared: works on a read-only file and on one
   // another program holds.
   const HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -229,14 +230,19 @@ bool identityOfWidePath(const wchar_t* path, FileIdentity* identity) {
   if (handle == INVALID_HANDLE_VALUE) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION info;
   const bool known =
-      GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != FALSE;
+      GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, info) != FALSE;
   CloseHandle(handle);
-  if (known) {
-    *identity = identityOf(info);
-  }
   return known;
+}
+
+bool identityOfWidePath(const wchar_t* path, FileIdentity* identity) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!describeWidePath(path, &info)) {
+    return false;
+  }
+  *identity = identityOf(info);
+  return true;
 }
 
 }  // namespace
@@ -247,28 +253,18 @@ void useUtf8Paths() {
 
 bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp) {
   wchar_t wide[kWidePathCapacity];
-  if (path == nullptr || !widen(path, wide)) {
-    return false;
-  }
-  const HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    return false;
-  }
   BY_HANDLE_FILE_INFORMATION info;
-  const bool known =
-      GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != FALSE;
-  CloseHandle(handle);
-  if (known) {
-    *identity = identityOf(info);
-    const auto ticks = [](const FILETIME& time) {
-      return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
-                                  time.dwLowDateTime);
-    };
-    *stamp = FileStamp{ticks(info.ftLastWriteTime), ticks(info.ftCreationTime),
-                       (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+  if (path == nullptr || !widen(path, wide) || !describeWidePath(wide, &info)) {
+    return false;
   }
-  return known;
+  *identity = identityOf(info);
+  const auto ticks = [](const FILETIME& time) {
+    return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                time.dwLowDateTime);
+  };
+  *stamp = FileStamp{ticks(info.ftLastWriteTime), ticks(info.ftCreationTime),
+                     (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+  return true;
 }
 
 bool identityOfFile(FileHandle file, FileIdentity* identity) {
