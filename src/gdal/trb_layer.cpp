@@ -1,0 +1,146 @@
+#include "gdal/trb_layer.h"
+
+#include <algorithm>
+
+namespace trb2asc {
+
+TrbLayer::TrbLayer(TrbLayerKind kind, std::shared_ptr<const TrbContent> content,
+                   OGRSpatialReference* srs)
+    : m_kind(kind), m_content(std::move(content)) {
+  const bool tracks = kind == TrbLayerKind::kTracks;
+  m_definition = new OGRFeatureDefn(tracks ? "tracks" : "track_points");
+  SetDescription(m_definition->GetName());
+  m_definition->Reference();
+  m_definition->SetGeomType(tracks ? wkbLineString : wkbPoint);
+  m_definition->GetGeomFieldDefn(0)->SetSpatialRef(srs);
+  if (tracks) {
+    OGRFieldDefn name("name", OFTString);
+    m_definition->AddFieldDefn(&name);
+    OGRFieldDefn points("points", OFTInteger);
+    m_definition->AddFieldDefn(&points);
+    OGRFieldDefn first("first_record", OFTInteger);
+    m_definition->AddFieldDefn(&first);
+    OGRFieldDefn last("last_record", OFTInteger);
+    m_definition->AddFieldDefn(&last);
+    OGRFieldDefn length("length_km", OFTReal);
+    length.SetPrecision(3);
+    m_definition->AddFieldDefn(&length);
+  } else {
+    OGRFieldDefn record("record", OFTInteger);
+    m_definition->AddFieldDefn(&record);
+  }
+}
+
+TrbLayer::~TrbLayer() {
+  m_definition->Release();
+}
+
+GIntBig TrbLayer::featureCount() const {
+  return m_kind == TrbLayerKind::kTracks ? 1 : static_cast<GIntBig>(m_content->points.size());
+}
+
+OGRFeature* TrbLayer::featureAt(GIntBig index) {
+  const std::vector<TrbPoint>& points = m_content->points;
+  auto* feature = new OGRFeature(m_definition);
+  if (m_kind == TrbLayerKind::kTrackPoints) {
+    const TrbPoint& point = points[static_cast<size_t>(index)];
+    feature->SetFID(point.record);
+    feature->SetField(0, point.record);
+    auto* geometry = new OGRPoint(point.longitude, point.latitude);
+    geometry->assignSpatialReference(GetSpatialRef());
+    feature->SetGeometryDirectly(geometry);
+    return feature;
+  }
+  feature->SetFID(1);
+  feature->SetField(0, m_content->name.c_str());
+  feature->SetField(1, static_cast<int>(points.size()));
+  if (!points.empty()) {
+    feature->SetField(2, points.front().record);
+    feature->SetField(3, points.back().record);
+  }
+  feature->SetField(4, m_content->lengthKm);
+  if (points.size() >= 2) {
+    auto* line = new OGRLineString();
+    line->setNumPoints(static_cast<int>(points.size()), FALSE);
+    for (size_t i = 0; i < points.size(); ++i) {
+      line->setPoint(static_cast<int>(i), points[i].longitude, points[i].latitude);
+    }
+    line->assignSpatialReference(GetSpatialRef());
+    feature->SetGeometryDirectly(line);
+  }
+  return feature;
+}
+
+void TrbLayer::ResetReading() {
+  m_next = 0;
+}
+
+OGRFeature* TrbLayer::GetNextRawFeature() {
+  if (m_next >= featureCount()) {
+    return nullptr;
+  }
+  return featureAt(m_next++);
+}
+
+OGRFeature* TrbLayer::GetFeature(GIntBig fid) {
+  if (m_kind == TrbLayerKind::kTracks) {
+    return fid == 1 ? featureAt(0) : nullptr;
+  }
+  // The points are in record order, so the id is found by halves.
+  const std::vector<TrbPoint>& points = m_content->points;
+  const auto found = std::lower_bound(
+      points.begin(), points.end(), fid,
+      [](const TrbPoint& point, GIntBig wanted) { return point.record < wanted; });
+  if (found == points.end() || found->record != fid) {
+    return nullptr;
+  }
+  return featureAt(found - points.begin());
+}
+
+OGRErr TrbLayer::SetNextByIndex(GIntBig index) {
+  if (filtered()) {
+    return OGRLayer::SetNextByIndex(index);
+  }
+  if (index < 0 || index >= featureCount()) {
+    m_next = featureCount();
+    return OGRERR_FAILURE;
+  }
+  m_next = index;
+  return OGRERR_NONE;
+}
+
+GIntBig TrbLayer::GetFeatureCount(int force) {
+  return filtered() ? OGRLayer::GetFeatureCount(force) : featureCount();
+}
+
+OGRErr TrbLayer::GetExtent(OGREnvelope* extent, int /*force*/) {
+  const std::vector<TrbPoint>& points = m_content->points;
+  if (points.empty() || (m_kind == TrbLayerKind::kTracks && points.size() < 2)) {
+    return OGRERR_FAILURE;  // no feature has a geometry
+  }
+  *extent = OGREnvelope();
+  for (const TrbPoint& point : points) {
+    extent->Merge(point.longitude, point.latitude);
+  }
+  return OGRERR_NONE;
+}
+
+OGRErr TrbLayer::GetExtent(int geometryField, OGREnvelope* extent, int force) {
+  if (geometryField == 0) {
+    return GetExtent(extent, force);
+  }
+  return OGRLayer::GetExtent(geometryField, extent, force);
+}
+
+int TrbLayer::TestCapability(const char* capability) {
+  if (EQUAL(capability, OLCRandomRead) || EQUAL(capability, OLCFastGetExtent) ||
+      EQUAL(capability, OLCStringsAsUTF8)) {
+    return TRUE;
+  }
+  if (EQUAL(capability, OLCFastFeatureCount) || EQUAL(capability, OLCFastSetNextByIndex)) {
+    return !filtered();
+  }
+  return FALSE;
+}
+
+}  // namespace trb2asc
