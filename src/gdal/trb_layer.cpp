@@ -28,6 +28,15 @@ TrbLayer::TrbLayer(TrbLayerKind kind, std::shared_ptr<const TrbContent> content,
   } else {
     OGRFieldDefn record("record", OFTInteger);
     m_definition->AddFieldDefn(&record);
+    // The fields of GDAL's own GPX track points, so that its GPX writer takes this layer
+    // for one: ogr2ogr -f GPX writes a trk of trkpt named by record, as trbconv does.
+    const char* const gpxFields[] = {"track_fid", "track_seg_id", "track_seg_point_id"};
+    for (const char* gpxField : gpxFields) {
+      OGRFieldDefn field(gpxField, OFTInteger);
+      m_definition->AddFieldDefn(&field);
+    }
+    OGRFieldDefn name("name", OFTString);
+    m_definition->AddFieldDefn(&name);
   }
 }
 
@@ -46,6 +55,10 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
     const TrbPoint& point = points[static_cast<size_t>(index)];
     feature->SetFID(point.record);
     feature->SetField(0, point.record);
+    feature->SetField(1, 1);  // the one track's id
+    feature->SetField(2, 0);
+    feature->SetField(3, static_cast<GIntBig>(index));
+    feature->SetField(4, CPLSPrintf("%d", point.record));
     auto* geometry = new OGRPoint(point.longitude, point.latitude);
     geometry->assignSpatialReference(GetSpatialRef());
     feature->SetGeometryDirectly(geometry);
