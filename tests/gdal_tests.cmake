@@ -1,7 +1,6 @@
 # The GDAL driver's checks (TRB2ASC_BUILD_GDAL): the C API probe and the Python check
 # that compares GDAL's reading, ogrinfo, ogr2ogr, /vsizip/, python3-gdal and geopandas
 # with trbconv. Each loads the plugin from the build tree through GDAL_DRIVER_PATH.
-find_package(GDAL CONFIG REQUIRED)
 find_package(Threads REQUIRED)
 add_executable(gdal_probe gdal_probe.cpp)
 target_link_libraries(gdal_probe PRIVATE GDAL::GDAL Threads::Threads)
