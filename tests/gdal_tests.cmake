@@ -17,3 +17,8 @@ add_test(NAME gdal_check
                  --plugins ${PROJECT_BINARY_DIR}/gdalplugins --source ${PROJECT_SOURCE_DIR})
 set_tests_properties(gdal_driver gdal_check PROPERTIES
                      LABELS gdal ENVIRONMENT "${trb2asc_gdal_environment}")
+
+# The driver's pure parts and its read of /vsimem/ files, in-process.
+add_executable(gdal_content_test gdal_content_test.cpp)
+target_link_libraries(gdal_content_test PRIVATE trb2asc_gdal track_generator GTest::gtest_main)
+gtest_discover_tests(gdal_content_test DISCOVERY_TIMEOUT 60 PROPERTIES LABELS gdal)

@@ -41,6 +41,11 @@ double fixed6Value(double value);
 // writes names.
 std::string validUtf8(const std::string& name);
 
+// path as the driver's messages show it: one line whatever it holds, and two paths never
+// alike: a backslash doubled, tab, LF and CR as \t, \n, \r, other control bytes and
+// each byte that starts no valid UTF-8 sequence as \xNN; valid UTF-8 as it is.
+std::string shownPath(const char* path);
+
 }  // namespace trb2asc
 
 #endif  // TRB2ASC_GDAL_TRB_CONTENT_H_

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "cpl_string.h"
+#include "gdal/trb_content.h"
 #include "gdal/trb_dataset.h"
 
 namespace trb2asc {
@@ -25,14 +26,14 @@ GDALDataset* openTrb(GDALOpenInfo* info) {
   if (info->eAccess == GA_Update) {
     CPLError(CE_Failure, CPLE_NotSupported,
              "TRB: %s: the driver reads track-tail files only; it cannot update them",
-             info->pszFilename);
+             shownPath(info->pszFilename).c_str());
     return nullptr;
   }
   // No exception may leave the driver into GDAL's C callers.
   try {
     return TrbDataset::open(info->pszFilename);
   } catch (const std::bad_alloc&) {
-    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", info->pszFilename);
+    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", shownPath(info->pszFilename).c_str());
     return nullptr;
   }
 }
