@@ -25,8 +25,8 @@ TEST(GdalContent, CoordinatesAreTheValuesOfTheSixDecimalTexts) {
     double stored;
     double shown;  // strtod of formatFixed6's text
   } cases[] = {
-      {12.0078125, 12.007813},      {0.0000005, 0.000001},   {-176.7796825, -176.779682},
-      {8.5451234999, 8.545123},     {180.0, 180.0},          {-359.9999996, -360.0},
+      {12.0078125, 12.007813},         {0.0000005, 0.000001}, {-176.7796825, -176.779682},
+      {8.5451234999, 8.545123},        {180.0, 180.0},        {-359.9999996, -360.0},
       {47.376887000000004, 47.376887},
   };
   for (const auto& item : cases) {
@@ -46,12 +46,16 @@ TEST(GdalContent, NamesAreValidUtf8AndPathsShowOnOneLine) {
   } cases[] = {
       {"trip", "trip", "trip"},
       {"Z\xC3\xBCrich \xE6\x97\xA5", "Z\xC3\xBCrich \xE6\x97\xA5", "Z\xC3\xBCrich \xE6\x97\xA5"},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "a\\xFFb"},
-      {"\xC3", "\xEF\xBF\xBD", "\\xC3"},                                  // truncated
-      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},             // overlong
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b",
+       "a\\xFFb"},
+      {"\xC3", "\xEF\xBF\xBD", "\\xC3"},                                            // truncated
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},                       // overlong
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xED\\xA0\\x80"},  // surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-       "\\xF4\\x90\\x80\\x80"},                                           // beyond U+10FFFF
+       "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
       {"a\nb\tc\rd\x1B", "a\nb\tc\rd\x1B", "a\\nb\\tc\\rd\\x1B"},
       {"a\\nb", "a\\nb", "a\\\\nb"},  // never shown like "a\nb"
   };
@@ -99,8 +103,8 @@ TEST(GdalContent, ReadsTheMapFormatsPointsAndSaysWhatTrbconvSays) {
   EXPECT_EQ(content.points[1].latitude, -33.86882);
   EXPECT_EQ(content.points[2].record, 5);
   EXPECT_EQ(content.points[2].longitude, 180.0);
-  EXPECT_EQ(messages.warnings,
-            std::vector<std::string>{"/vsimem/odd\\n\\xFFname.trb: 1 point off the globe left out"});
+  EXPECT_EQ(messages.warnings, std::vector<std::string>{
+                                   "/vsimem/odd\\n\\xFFname.trb: 1 point off the globe left out"});
   EXPECT_TRUE(messages.failures.empty());
 }
 

@@ -131,10 +131,10 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
       fail(where, std::string("capability not reported: ") + capability);
     }
   }
-  const char* const absent[] = {OLCSequentialWrite, OLCRandomWrite, OLCCreateField,
-                                OLCDeleteField,     OLCDeleteFeature, OLCTransactions,
-                                OLCFastSpatialFilter, OLCIgnoreFields, OLCCurveGeometries,
-                                OLCZGeometries,     OLCMeasuredGeometries, OLCUpsertFeature};
+  const char* const absent[] = {OLCSequentialWrite,   OLCRandomWrite,        OLCCreateField,
+                                OLCDeleteField,       OLCDeleteFeature,      OLCTransactions,
+                                OLCFastSpatialFilter, OLCIgnoreFields,       OLCCurveGeometries,
+                                OLCZGeometries,       OLCMeasuredGeometries, OLCUpsertFeature};
   for (const char* capability : absent) {
     if (OGR_L_TestCapability(layer, capability)) {
       fail(where, std::string("capability reported falsely: ") + capability);
@@ -238,7 +238,8 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
       OGR_F_Destroy(feature);
     }
     OGR_G_DestroyGeometry(box);
-    if (west.size() != expected || OGR_L_GetFeatureCount(layer, TRUE) != static_cast<GIntBig>(expected)) {
+    if (west.size() != expected ||
+        OGR_L_GetFeatureCount(layer, TRUE) != static_cast<GIntBig>(expected)) {
       fail(where, "the spatial filter keeps " + std::to_string(west.size()) + ", expected " +
                       std::to_string(expected));
     }
@@ -255,14 +256,15 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
     OGR_L_SetSpatialFilter(layer, nullptr);
   }
   const bool points = strcmp(OGR_L_GetName(layer), "track_points") == 0;
-  const std::string query = points ? "record > " + std::to_string(ids.empty() ? 0 : ids[ids.size() / 2])
-                                   : "points >= 2";
+  const std::string query =
+      points ? "record > " + std::to_string(ids.empty() ? 0 : ids[ids.size() / 2]) : "points >= 2";
   OGR_L_SetAttributeFilter(layer, query.c_str());
   const std::vector<std::string> chosen = readAll(layer);
   size_t expected = 0;
   for (size_t i = 0; i < ids.size(); ++i) {
     OGRFeatureH feature = OGR_L_GetFeature(layer, ids[i]);
-    const bool keep = points ? ids[i] > ids[ids.size() / 2] : OGR_F_GetFieldAsInteger(feature, 1) >= 2;
+    const bool keep =
+        points ? ids[i] > ids[ids.size() / 2] : OGR_F_GetFieldAsInteger(feature, 1) >= 2;
     if (keep) {
       if (expected >= chosen.size() || chosen[expected] != all[i]) {
         fail(where, "the attribute filter " + query + " reads another feature");
@@ -271,7 +273,8 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
     }
     OGR_F_Destroy(feature);
   }
-  if (chosen.size() != expected || OGR_L_GetFeatureCount(layer, TRUE) != static_cast<GIntBig>(expected)) {
+  if (chosen.size() != expected ||
+      OGR_L_GetFeatureCount(layer, TRUE) != static_cast<GIntBig>(expected)) {
     fail(where, "the attribute filter " + query + " keeps another number of features");
   }
   OGR_L_SetAttributeFilter(layer, nullptr);
@@ -312,7 +315,9 @@ int probePoints(int count, char** files) {
     // Each field's text in turn: GDAL reuses one buffer for a feature's number texts.
     std::string fields;
     for (int i = 0; i < OGR_F_GetFieldCount(track); ++i) {
-      fields += std::string(OGR_F_IsFieldSetAndNotNull(track, i) ? OGR_F_GetFieldAsString(track, i) : "") + "\t";
+      fields += std::string(OGR_F_IsFieldSetAndNotNull(track, i) ? OGR_F_GetFieldAsString(track, i)
+                                                                 : "") +
+                "\t";
     }
     printf("track %s%s\n", fields.c_str(), line == nullptr ? "none" : OGR_G_GetGeometryName(line));
     // The line's vertices are the points layer's points, in order.
@@ -367,7 +372,8 @@ int probeDriver() {
   };
   for (const auto& item : metadata) {
     const char* value = GDALGetMetadataItem(driver, item.key, nullptr);
-    if (item.value == nullptr ? value != nullptr : value == nullptr || strcmp(value, item.value) != 0) {
+    if (item.value == nullptr ? value != nullptr
+                              : value == nullptr || strcmp(value, item.value) != 0) {
       fail("driver", std::string("metadata ") + item.key + " is " + (value ? value : "absent"));
     }
   }
@@ -386,8 +392,8 @@ int probeDriver() {
     const char* const* allowed;
     bool opens;
   } identities[] = {
-      {"a.trb", nullptr, true},  {"b.TRB", nullptr, true}, {"c.Trb", nullptr, true},
-      {"d.bin", nullptr, false}, {"e.bin", named, true},   {"f", named, true},
+      {"a.trb", nullptr, true},      {"b.TRB", nullptr, true}, {"c.Trb", nullptr, true},
+      {"d.bin", nullptr, false},     {"e.bin", named, true},   {"f", named, true},
       {"g.trb.bak", nullptr, false},
   };
   for (const auto& identity : identities) {
@@ -516,7 +522,8 @@ int probeThreads(int threads, int count, char** files) {
   if (wrong != 0) {
     fail("threads", std::to_string(wrong.load()) + " reads differed from a lone read");
   }
-  printf("threads: %d threads, %zu files, %d reads differed\n", threads, paths.size(), wrong.load());
+  printf("threads: %d threads, %zu files, %d reads differed\n", threads, paths.size(),
+         wrong.load());
   return gFailures == 0 ? 0 : 1;
 }
 

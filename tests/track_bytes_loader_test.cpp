@@ -33,11 +33,16 @@ std::string patternBytes(size_t size) {
 TEST(LoadTrackTailFromBytes, LoadsWhatTheFileLoaderLoadsAtEveryEdge) {
   const size_t stored = static_cast<size_t>(kStoreCapacity);
   // Each size after a longer one, so that the zeroing of an earlier load is compared too.
-  const size_t sizes[] = {kDataOffset + stored + 5000, kDataOffset + stored + 1,
-                          kDataOffset + stored,        kDataOffset + stored - 1,
-                          kDataOffset + 48,            kDataOffset + 1,
-                          kDataOffset,                 kDataOffset - 1,
-                          100,                         0};
+  const size_t sizes[] = {kDataOffset + stored + 5000,
+                          kDataOffset + stored + 1,
+                          kDataOffset + stored,
+                          kDataOffset + stored - 1,
+                          kDataOffset + 48,
+                          kDataOffset + 1,
+                          kDataOffset,
+                          kDataOffset - 1,
+                          100,
+                          0};
   TempDir dir;
   for (const size_t size : sizes) {
     SCOPED_TRACE(size);

@@ -41,7 +41,8 @@ size_t sequenceLength(const char* bytes, size_t i, size_t size) {
   unsigned char high = 0xBF;
   if (lead < 0x80) {
     return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {
     length = 3;

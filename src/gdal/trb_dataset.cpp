@@ -10,26 +10,25 @@ TrbDataset* TrbDataset::open(const char* path) {
     return nullptr;
   }
   std::unique_ptr<TrbDataset> dataset(new TrbDataset());
-  dataset->m_srs = new OGRSpatialReference();
-  dataset->m_srs->SetWellKnownGeogCS("WGS84");
-  dataset->m_srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-  dataset->m_layers[0].reset(new TrbLayer(TrbLayerKind::kTracks, content, dataset->m_srs));
-  dataset->m_layers[1].reset(
-      new TrbLayer(TrbLayerKind::kTrackPoints, content, dataset->m_srs));
+  dataset->srs = new OGRSpatialReference();
+  dataset->srs->SetWellKnownGeogCS("WGS84");
+  dataset->srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  dataset->layers[0].reset(new TrbLayer(TrbLayerKind::kTracks, content, dataset->srs));
+  dataset->layers[1].reset(new TrbLayer(TrbLayerKind::kTrackPoints, content, dataset->srs));
   dataset->SetDescription(path);
   return dataset.release();
 }
 
 TrbDataset::~TrbDataset() {
-  m_layers[0].reset();
-  m_layers[1].reset();
-  if (m_srs != nullptr) {
-    m_srs->Release();
+  layers[0].reset();
+  layers[1].reset();
+  if (srs != nullptr) {
+    srs->Release();
   }
 }
 
 OGRLayer* TrbDataset::GetLayer(int index) {
-  return index == 0 || index == 1 ? m_layers[index].get() : nullptr;
+  return index == 0 || index == 1 ? layers[index].get() : nullptr;
 }
 
 int TrbDataset::TestCapability(const char* /*capability*/) {

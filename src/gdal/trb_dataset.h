@@ -24,8 +24,8 @@ class TrbDataset final : public GDALDataset {
  private:
   TrbDataset() = default;
 
-  OGRSpatialReference* m_srs = nullptr;
-  std::unique_ptr<TrbLayer> m_layers[2];
+  OGRSpatialReference* srs = nullptr;
+  std::unique_ptr<TrbLayer> layers[2];
 };
 
 }  // namespace trb2asc

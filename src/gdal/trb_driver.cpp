@@ -20,7 +20,7 @@ bool namedAmongAllowed(const char* const* allowed) {
 }
 
 GDALDataset* openTrb(GDALOpenInfo* info) {
-  if (!identifyTrb(info) || (info->nOpenFlags & GDAL_OF_VECTOR) == 0) {
+  if (identifyTrb(info) == FALSE || (info->nOpenFlags & GDAL_OF_VECTOR) == 0) {
     return nullptr;
   }
   if (info->eAccess == GA_Update) {
@@ -33,7 +33,8 @@ GDALDataset* openTrb(GDALOpenInfo* info) {
   try {
     return TrbDataset::open(info->pszFilename);
   } catch (const std::bad_alloc&) {
-    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory", shownPath(info->pszFilename).c_str());
+    CPLError(CE_Failure, CPLE_OutOfMemory, "%s: out of memory",
+             shownPath(info->pszFilename).c_str());
     return nullptr;
   }
 }
@@ -41,7 +42,7 @@ GDALDataset* openTrb(GDALOpenInfo* info) {
 }  // namespace
 
 int identifyTrb(GDALOpenInfo* info) {
-  if (info->bIsDirectory || (info->fpL == nullptr && !info->bStatOK)) {
+  if (info->bIsDirectory != FALSE || (info->fpL == nullptr && info->bStatOK == FALSE)) {
     return FALSE;
   }
   const char* path = info->pszFilename;
@@ -56,7 +57,7 @@ int identifyTrb(GDALOpenInfo* info) {
 }  // namespace trb2asc
 
 void GDALRegister_TRB() {
-  if (!GDAL_CHECK_VERSION("TRB driver")) {
+  if (GDAL_CHECK_VERSION("TRB driver") == FALSE) {
     return;
   }
   if (GDALGetDriverByName("TRB") != nullptr) {

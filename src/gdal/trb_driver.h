@@ -9,9 +9,10 @@
 
 #define TRB2ASC_GDAL_EXPORT extern "C" __attribute__((visibility("default")))
 
-TRB2ASC_GDAL_EXPORT void GDALRegister_TRB();
-TRB2ASC_GDAL_EXPORT void RegisterOGRTRB();
-TRB2ASC_GDAL_EXPORT void GDALRegisterMe();
+// The names are GDAL's.
+TRB2ASC_GDAL_EXPORT void GDALRegister_TRB();  // NOLINT(readability-identifier-naming)
+TRB2ASC_GDAL_EXPORT void RegisterOGRTRB();    // NOLINT(readability-identifier-naming)
+TRB2ASC_GDAL_EXPORT void GDALRegisterMe();    // NOLINT(readability-identifier-naming)
 
 namespace trb2asc {
 

@@ -4,54 +4,54 @@
 
 namespace trb2asc {
 
-TrbLayer::TrbLayer(TrbLayerKind kind, std::shared_ptr<const TrbContent> content,
-                   OGRSpatialReference* srs)
-    : m_kind(kind), m_content(std::move(content)) {
+TrbLayer::TrbLayer(TrbLayerKind layerKind, std::shared_ptr<const TrbContent> sharedContent,
+                   OGRSpatialReference* spatialReference)
+    : kind(layerKind), content(std::move(sharedContent)) {
   const bool tracks = kind == TrbLayerKind::kTracks;
-  m_definition = new OGRFeatureDefn(tracks ? "tracks" : "track_points");
-  SetDescription(m_definition->GetName());
-  m_definition->Reference();
-  m_definition->SetGeomType(tracks ? wkbLineString : wkbPoint);
-  m_definition->GetGeomFieldDefn(0)->SetSpatialRef(srs);
+  definition = new OGRFeatureDefn(tracks ? "tracks" : "track_points");
+  SetDescription(definition->GetName());
+  definition->Reference();
+  definition->SetGeomType(tracks ? wkbLineString : wkbPoint);
+  definition->GetGeomFieldDefn(0)->SetSpatialRef(spatialReference);
   if (tracks) {
     OGRFieldDefn name("name", OFTString);
-    m_definition->AddFieldDefn(&name);
+    definition->AddFieldDefn(&name);
     OGRFieldDefn points("points", OFTInteger);
-    m_definition->AddFieldDefn(&points);
+    definition->AddFieldDefn(&points);
     OGRFieldDefn first("first_record", OFTInteger);
-    m_definition->AddFieldDefn(&first);
+    definition->AddFieldDefn(&first);
     OGRFieldDefn last("last_record", OFTInteger);
-    m_definition->AddFieldDefn(&last);
+    definition->AddFieldDefn(&last);
     OGRFieldDefn length("length_km", OFTReal);
     length.SetPrecision(3);
-    m_definition->AddFieldDefn(&length);
+    definition->AddFieldDefn(&length);
   } else {
     OGRFieldDefn record("record", OFTInteger);
-    m_definition->AddFieldDefn(&record);
+    definition->AddFieldDefn(&record);
     // The fields of GDAL's own GPX track points, so that its GPX writer takes this layer
     // for one: ogr2ogr -f GPX writes a trk of trkpt named by record, as trbconv does.
     const char* const gpxFields[] = {"track_fid", "track_seg_id", "track_seg_point_id"};
     for (const char* gpxField : gpxFields) {
       OGRFieldDefn field(gpxField, OFTInteger);
-      m_definition->AddFieldDefn(&field);
+      definition->AddFieldDefn(&field);
     }
     OGRFieldDefn name("name", OFTString);
-    m_definition->AddFieldDefn(&name);
+    definition->AddFieldDefn(&name);
   }
 }
 
 TrbLayer::~TrbLayer() {
-  m_definition->Release();
+  definition->Release();
 }
 
 GIntBig TrbLayer::featureCount() const {
-  return m_kind == TrbLayerKind::kTracks ? 1 : static_cast<GIntBig>(m_content->points.size());
+  return kind == TrbLayerKind::kTracks ? 1 : static_cast<GIntBig>(content->points.size());
 }
 
 OGRFeature* TrbLayer::featureAt(GIntBig index) {
-  const std::vector<TrbPoint>& points = m_content->points;
-  auto* feature = new OGRFeature(m_definition);
-  if (m_kind == TrbLayerKind::kTrackPoints) {
+  const std::vector<TrbPoint>& points = content->points;
+  auto* feature = new OGRFeature(definition);
+  if (kind == TrbLayerKind::kTrackPoints) {
     const TrbPoint& point = points[static_cast<size_t>(index)];
     feature->SetFID(point.record);
     feature->SetField(0, point.record);
@@ -65,13 +65,13 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
     return feature;
   }
   feature->SetFID(1);
-  feature->SetField(0, m_content->name.c_str());
+  feature->SetField(0, content->name.c_str());
   feature->SetField(1, static_cast<int>(points.size()));
   if (!points.empty()) {
     feature->SetField(2, points.front().record);
     feature->SetField(3, points.back().record);
   }
-  feature->SetField(4, m_content->lengthKm);
+  feature->SetField(4, content->lengthKm);
   if (points.size() >= 2) {
     auto* line = new OGRLineString();
     line->setNumPoints(static_cast<int>(points.size()), FALSE);
@@ -85,25 +85,25 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
 }
 
 void TrbLayer::ResetReading() {
-  m_next = 0;
+  nextIndex = 0;
 }
 
 OGRFeature* TrbLayer::GetNextRawFeature() {
-  if (m_next >= featureCount()) {
+  if (nextIndex >= featureCount()) {
     return nullptr;
   }
-  return featureAt(m_next++);
+  return featureAt(nextIndex++);
 }
 
 OGRFeature* TrbLayer::GetFeature(GIntBig fid) {
-  if (m_kind == TrbLayerKind::kTracks) {
+  if (kind == TrbLayerKind::kTracks) {
     return fid == 1 ? featureAt(0) : nullptr;
   }
   // The points are in record order, so the id is found by halves.
-  const std::vector<TrbPoint>& points = m_content->points;
-  const auto found = std::lower_bound(
-      points.begin(), points.end(), fid,
-      [](const TrbPoint& point, GIntBig wanted) { return point.record < wanted; });
+  const std::vector<TrbPoint>& points = content->points;
+  const auto found =
+      std::lower_bound(points.begin(), points.end(), fid,
+                       [](const TrbPoint& point, GIntBig wanted) { return point.record < wanted; });
   if (found == points.end() || found->record != fid) {
     return nullptr;
   }
@@ -115,10 +115,10 @@ OGRErr TrbLayer::SetNextByIndex(GIntBig index) {
     return OGRLayer::SetNextByIndex(index);
   }
   if (index < 0 || index >= featureCount()) {
-    m_next = featureCount();
+    nextIndex = featureCount();
     return OGRERR_FAILURE;
   }
-  m_next = index;
+  nextIndex = index;
   return OGRERR_NONE;
 }
 
@@ -127,8 +127,8 @@ GIntBig TrbLayer::GetFeatureCount(int force) {
 }
 
 OGRErr TrbLayer::GetExtent(OGREnvelope* extent, int /*force*/) {
-  const std::vector<TrbPoint>& points = m_content->points;
-  if (points.empty() || (m_kind == TrbLayerKind::kTracks && points.size() < 2)) {
+  const std::vector<TrbPoint>& points = content->points;
+  if (points.empty() || (kind == TrbLayerKind::kTracks && points.size() < 2)) {
     return OGRERR_FAILURE;  // no feature has a geometry
   }
   *extent = OGREnvelope();
@@ -151,7 +151,7 @@ int TrbLayer::TestCapability(const char* capability) {
     return TRUE;
   }
   if (EQUAL(capability, OLCFastFeatureCount) || EQUAL(capability, OLCFastSetNextByIndex)) {
-    return !filtered();
+    return filtered() ? FALSE : TRUE;
   }
   return FALSE;
 }

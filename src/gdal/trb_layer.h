@@ -21,8 +21,8 @@ class TrbLayer final : public OGRLayer, public OGRGetNextFeatureThroughRaw<TrbLa
 
  public:
   // content is shared by the dataset's layers and outlives them; srs is referenced.
-  TrbLayer(TrbLayerKind kind, std::shared_ptr<const TrbContent> content,
-           OGRSpatialReference* srs);
+  TrbLayer(TrbLayerKind layerKind, std::shared_ptr<const TrbContent> sharedContent,
+           OGRSpatialReference* spatialReference);
   ~TrbLayer() override;
 
   void ResetReading() override;
@@ -31,19 +31,19 @@ class TrbLayer final : public OGRLayer, public OGRGetNextFeatureThroughRaw<TrbLa
   GIntBig GetFeatureCount(int force) override;
   OGRErr GetExtent(OGREnvelope* extent, int force) override;
   OGRErr GetExtent(int geometryField, OGREnvelope* extent, int force) override;
-  OGRFeatureDefn* GetLayerDefn() override { return m_definition; }
+  OGRFeatureDefn* GetLayerDefn() override { return definition; }
   int TestCapability(const char* capability) override;
 
  private:
-  OGRFeature* GetNextRawFeature();
+  OGRFeature* GetNextRawFeature();  // NOLINT(readability-identifier-naming): GDAL's name
   GIntBig featureCount() const;
   OGRFeature* featureAt(GIntBig index);
   bool filtered() const { return m_poFilterGeom != nullptr || m_poAttrQuery != nullptr; }
 
-  TrbLayerKind m_kind;
-  std::shared_ptr<const TrbContent> m_content;
-  OGRFeatureDefn* m_definition;
-  GIntBig m_next = 0;  // index of the next feature a sequential read looks at
+  TrbLayerKind kind;
+  std::shared_ptr<const TrbContent> content;
+  OGRFeatureDefn* definition;
+  GIntBig nextIndex = 0;  // index of the next feature a sequential read looks at
 };
 
 }  // namespace trb2asc

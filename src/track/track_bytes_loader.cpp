@@ -19,8 +19,8 @@ LoadResult loadTrackTailFromBytes(const unsigned char* bytes, size_t size, Track
     memcpy(store.bytes, bytes + kDataOffset, data);
   }
   // What an earlier, longer load left (or all of it after a failed one) is zero again.
-  const size_t previous = store.loadedBytes < 0 ? kStoreBlockSize
-                                                : static_cast<size_t>(store.loadedBytes);
+  const size_t previous =
+      store.loadedBytes < 0 ? kStoreBlockSize : static_cast<size_t>(store.loadedBytes);
   if (previous > data) {
     memset(store.bytes + data, 0, previous - data);
   }
