@@ -104,7 +104,8 @@ dpkg -i "$deb"
   env | grep -q '^GDAL_' && fail "a GDAL variable is set: $(env | grep '^GDAL_')"
   ogrinfo -ro -so examples/ceTrackTail.trb | tee installed.out
   grep -q "using driver \`TRB' successful" installed.out || fail "the installed plugin did not open the sample"
-  python3 -c 'from osgeo import ogr; assert ogr.Open("examples/ceTrackTail.trb").GetLayerByName("track_points").GetFeatureCount() == 400'
+  # The dataset is kept in a variable: GDAL 3.6's Python layers do not keep theirs alive.
+  python3 -c 'from osgeo import ogr; d = ogr.Open("examples/ceTrackTail.trb"); assert d.GetLayerByName("track_points").GetFeatureCount() == 400'
 )
 dpkg -r gdal-plugin-trb
 [ ! -e "/usr/lib/$multiarch/gdalplugins/ogr_TRB.so" ] || fail "removing the package left the plugin"
