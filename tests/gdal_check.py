@@ -261,6 +261,20 @@ def check_python(args, sample, edge, work):
     if info.count("OGRFeature(track_points)") != len(edge_points) or "name (String) = edge" not in info:
         fail("ogrinfo /vsizip/", "the zipped edge track is not read whole")
     gdal.Unlink("/vsimem/memory.trb")
+    # /vsicurl/ from a local HTTP server (range requests are not needed: GDAL falls back).
+    import functools
+    import http.server
+    import threading
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=os.path.dirname(sample))
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = f"/vsicurl/http://127.0.0.1:{server.server_address[1]}/{os.path.basename(sample)}"
+        if ogr_points(ogr, url) != expected:
+            fail(url, "points differ from trbconv's")
+    finally:
+        server.shutdown()
     # The tracks layer's line holds the same points.
     dataset = ogr.Open(sample)
     track = dataset.GetLayerByName("tracks").GetNextFeature()
@@ -274,7 +288,7 @@ def check_python(args, sample, edge, work):
     except RuntimeError as error:
         if "cannot update" not in str(error):
             fail("python3-gdal", f"update refused unclearly: {error}")
-    print("python3-gdal: the sample through plain, /vsizip/, /vsigzip/, /vsitar/ and /vsimem/ paths")
+    print("python3-gdal: the sample through plain, /vsizip/, /vsigzip/, /vsitar/, /vsimem/ and /vsicurl/ paths")
 
 
 def check_geopandas(args, sample):
