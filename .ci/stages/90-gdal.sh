@@ -2,7 +2,7 @@
 # The GDAL driver plugin: installs what it needs, then
 #  - the gdal preset: the plugin, the C API probe on /vsimem/ edge files and the check
 #    against trbconv (ogrinfo, ogr2ogr to GPKG/GPX/GeoJSON, /vsizip/, python3-gdal,
-#    geopandas), several datasets and threads;
+#    geopandas), several datasets and threads (and the threads again under TSan);
 #  - `ogrinfo --formats` lists TRB with the plugin on GDAL_DRIVER_PATH;
 #  - the README's GDAL commands exactly as written, from the build tree;
 #  - the fuzz target over the driver's open and read (FUZZ_SECONDS, default 60);
@@ -86,6 +86,19 @@ if [ "$status" -ne 0 ]; then
   fail "fuzz_gdal_driver FOUND A FAULT (exit $status); input kept in $findings/"
 fi
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+
+# Several threads, one dataset each, under ThreadSanitizer: the driver shares no state.
+# (GDAL 3.6 takes two of its own mutexes in both orders at start-up, in one thread: that
+# lock-order report is GDAL's and is left out.)
+cmake -S . -B build/gdal-tsan -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DTRB2ASC_WERROR=ON \
+  -DTRB2ASC_BUILD_GDAL=ON -DCMAKE_CXX_FLAGS=-fsanitize=thread \
+  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread >/dev/null
+cmake --build build/gdal-tsan --target ogr_TRB gdal_probe make_edge_track
+build/gdal-tsan/make_edge_track "$work/edge.trb"
+GDAL_DRIVER_PATH=build/gdal-tsan/gdalplugins TSAN_OPTIONS="halt_on_error=1 detect_deadlocks=0" \
+  build/gdal-tsan/tests/gdal_probe threads 4 examples/ceTrackTail.trb "$work/edge.trb" ||
+  fail "ThreadSanitizer or a differing read in several threads"
 
 # The Debian package, checked and then installed for real: GDAL must find the plugin in
 # its own directory with no environment variable, and lose it again on removal.
