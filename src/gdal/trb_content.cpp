@@ -138,6 +138,20 @@ long readHead(const char* path, unsigned char* buffer, size_t size) {
 
 }  // namespace
 
+double trackLengthKm(const std::vector<TrbPoint>& points) {
+  // The points hold the values of six-decimal texts, whose texts are those same texts,
+  // so the summary measures what --info measures.
+  std::vector<TrackPoint> track(points.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    track[i] = TrackPoint{points[i].record, points[i].longitude, points[i].latitude};
+  }
+  const TrackSummary summary =
+      summarizeTrack(track.data(), track.size(), static_cast<int32_t>(track.size()), false);
+  char kilometres[kMaxKilometresLength + 1];
+  kilometres[formatKilometres(summary.lengthKm, kilometres)] = '\0';
+  return CPLAtof(kilometres);
+}
+
 bool readTrbContent(const char* path, TrbContent* content) {
   std::unique_ptr<unsigned char[]> head(new (std::nothrow) unsigned char[kTrackTailReadSize]);
   std::unique_ptr<TrackStore> store(new (std::nothrow) TrackStore());
@@ -162,15 +176,11 @@ bool readTrbContent(const char* path, TrbContent* content) {
   }
   int lastRecord = 0;
   const size_t kept = collectTrackPoints(*store, load.pointCount, points.get(), &lastRecord);
-  const TrackSummary summary = summarizeTrack(points.get(), kept, records, load.overflow);
   const size_t onGlobe = keepPointsOnGlobe(points.get(), kept, points.get());
   if (onGlobe < kept) {
     CPLError(CE_Warning, CPLE_AppDefined, "%s: %d point%s off the globe left out", shown.c_str(),
              static_cast<int>(kept - onGlobe), kept - onGlobe == 1 ? "" : "s");
   }
-  char kilometres[kMaxKilometresLength + 1];
-  kilometres[formatKilometres(summary.lengthKm, kilometres)] = '\0';
-  content->lengthKm = CPLAtof(kilometres);
   const TextView name = trackNameOf(path, kNativePathStyle);
   content->name = validUtf8(std::string(name.text, name.length));
   content->points.resize(onGlobe);

@@ -22,7 +22,6 @@ struct TrbPoint {
 struct TrbContent {
   std::string name;              // the file name less directory and extension, valid UTF-8
   std::vector<TrbPoint> points;  // the walk's kept points on the globe, in record order
-  double lengthKm;               // as trbconv --info prints it (three decimals)
 };
 
 // Reads path through GDAL's virtual file functions with the loader's 65,535-byte limit,
@@ -32,6 +31,10 @@ struct TrbContent {
 // points off the globe left out) go to GDAL's error handler as warnings. Returns false
 // after a CE_Failure error when the file cannot be opened or read, or memory is short.
 bool readTrbContent(const char* path, TrbContent* content);
+
+// The great-circle length of the points in km as trbconv --info prints it (three
+// decimals): taken when the tracks layer is read, which not every reader does.
+double trackLengthKm(const std::vector<TrbPoint>& points);
 
 // The value of formatFixed6's text for value (finite, within +-360): what strtod gives
 // for that text, the sign of a zero text included.

@@ -10,9 +10,9 @@ TrbDataset* TrbDataset::open(const char* path) {
     return nullptr;
   }
   std::unique_ptr<TrbDataset> dataset(new TrbDataset());
-  dataset->srs = new OGRSpatialReference();
-  dataset->srs->SetWellKnownGeogCS("WGS84");
-  dataset->srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  // GDAL's shared WGS 84 (longitude first), as its own drivers use it; it is never changed.
+  dataset->srs = OGRSpatialReference::GetWGS84SRS();
+  dataset->srs->Reference();
   dataset->layers[0].reset(new TrbLayer(TrbLayerKind::kTracks, content, dataset->srs));
   dataset->layers[1].reset(new TrbLayer(TrbLayerKind::kTrackPoints, content, dataset->srs));
   dataset->SetDescription(path);

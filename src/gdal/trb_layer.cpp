@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "track/decimal_format.h"
+
 namespace trb2asc {
 
 TrbLayer::TrbLayer(TrbLayerKind layerKind, std::shared_ptr<const TrbContent> sharedContent,
@@ -58,7 +60,9 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
     feature->SetField(1, 1);  // the one track's id
     feature->SetField(2, 0);
     feature->SetField(3, static_cast<GIntBig>(index));
-    feature->SetField(4, CPLSPrintf("%d", point.record));
+    char name[kMaxDecimalLength + 1];
+    name[formatDecimal(static_cast<unsigned>(point.record), name)] = '\0';
+    feature->SetField(4, name);
     auto* geometry = new OGRPoint(point.longitude, point.latitude);
     geometry->assignSpatialReference(GetSpatialRef());
     feature->SetGeometryDirectly(geometry);
@@ -71,7 +75,10 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
     feature->SetField(2, points.front().record);
     feature->SetField(3, points.back().record);
   }
-  feature->SetField(4, content->lengthKm);
+  if (lengthKm < 0) {
+    lengthKm = trackLengthKm(points);
+  }
+  feature->SetField(4, lengthKm);
   if (points.size() >= 2) {
     auto* line = new OGRLineString();
     line->setNumPoints(static_cast<int>(points.size()), FALSE);

@@ -43,7 +43,9 @@ class TrbLayer final : public OGRLayer, public OGRGetNextFeatureThroughRaw<TrbLa
   TrbLayerKind kind;
   std::shared_ptr<const TrbContent> content;
   OGRFeatureDefn* definition;
-  GIntBig nextIndex = 0;  // index of the next feature a sequential read looks at
+  GIntBig nextIndex = 0;
+  double lengthKm = -1;  // the track's length once a feature of tracks was made  // index of the
+                         // next feature a sequential read looks at
 };
 
 }  // namespace trb2asc
