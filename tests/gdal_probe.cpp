@@ -23,6 +23,7 @@
 #include "cpl_vsi.h"
 #include "gdal.h"
 #include "ogr_api.h"
+#include "ogr_srs_api.h"
 
 namespace {
 
@@ -451,6 +452,19 @@ int probeDriver() {
   return gFailures == 0 ? 0 : 1;
 }
 
+// A layer's reference system and features as one text, as a caller in its own thread
+// uses them.
+std::string layerText(OGRLayerH layer) {
+  char* wkt = nullptr;
+  OSRExportToWkt(OGR_L_GetSpatialRef(layer), &wkt);
+  std::string text = std::string(wkt != nullptr ? wkt : "no reference system") + "\n";
+  CPLFree(wkt);
+  for (const std::string& feature : readAll(layer)) {
+    text += feature + "\n";
+  }
+  return text;
+}
+
 // Reads every layer of one dataset into one text.
 std::string datasetText(const std::string& path) {
   CPLPushErrorHandler(CPLQuietErrorHandler);
@@ -461,9 +475,7 @@ std::string datasetText(const std::string& path) {
   }
   std::string text;
   for (int i = 0; i < GDALDatasetGetLayerCount(dataset); ++i) {
-    for (const std::string& feature : readAll(GDALDatasetGetLayer(dataset, i))) {
-      text += feature + "\n";
-    }
+    text += layerText(GDALDatasetGetLayer(dataset, i));
   }
   GDALClose(dataset);
   return text;
@@ -491,9 +503,7 @@ int probeThreads(int threads, int count, char** files) {
         interleaved[f] = "not opened";
         continue;
       }
-      for (const std::string& feature : readAll(GDALDatasetGetLayer(open[f], layer))) {
-        interleaved[f] += feature + "\n";
-      }
+      interleaved[f] += layerText(GDALDatasetGetLayer(open[f], layer));
     }
   }
   for (size_t f = 0; f < open.size(); ++f) {

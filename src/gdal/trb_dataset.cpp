@@ -1,6 +1,7 @@
 #include "gdal/trb_dataset.h"
 
 #include "ogr_spatialref.h"
+#include "ogr_srs_api.h"
 
 namespace trb2asc {
 
@@ -10,9 +11,10 @@ TrbDataset* TrbDataset::open(const char* path) {
     return nullptr;
   }
   std::unique_ptr<TrbDataset> dataset(new TrbDataset());
-  // GDAL's shared WGS 84 (longitude first), as its own drivers use it; it is never changed.
-  dataset->srs = OGRSpatialReference::GetWGS84SRS();
-  dataset->srs->Reference();
+  // Its own WGS 84 (longitude first), so that datasets in several threads share nothing,
+  // not even a reference system whose methods fill caches as they are called.
+  dataset->srs = new OGRSpatialReference(SRS_WKT_WGS84_LAT_LONG);
+  dataset->srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
   dataset->layers[0].reset(new TrbLayer(TrbLayerKind::kTracks, content, dataset->srs));
   dataset->layers[1].reset(new TrbLayer(TrbLayerKind::kTrackPoints, content, dataset->srs));
   dataset->SetDescription(path);
