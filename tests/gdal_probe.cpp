@@ -125,17 +125,17 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
   if (OGR_L_GetFeatureCount(layer, TRUE) != static_cast<GIntBig>(all.size())) {
     fail(where, "feature count differs from a sequential read");
   }
-  const char* const fast[] = {OLCFastFeatureCount, OLCFastGetExtent, OLCRandomRead,
-                              OLCStringsAsUTF8, OLCFastSetNextByIndex};
+  const char* const fast[] = {OLCFastFeatureCount, OLCFastGetExtent,      OLCRandomRead,
+                              OLCStringsAsUTF8,    OLCFastSetNextByIndex, OLCIgnoreFields};
   for (const char* capability : fast) {
     if (!OGR_L_TestCapability(layer, capability)) {
       fail(where, std::string("capability not reported: ") + capability);
     }
   }
-  const char* const absent[] = {OLCSequentialWrite,   OLCRandomWrite,        OLCCreateField,
-                                OLCDeleteField,       OLCDeleteFeature,      OLCTransactions,
-                                OLCFastSpatialFilter, OLCIgnoreFields,       OLCCurveGeometries,
-                                OLCZGeometries,       OLCMeasuredGeometries, OLCUpsertFeature};
+  const char* const absent[] = {OLCSequentialWrite,    OLCRandomWrite,     OLCCreateField,
+                                OLCDeleteField,        OLCDeleteFeature,   OLCTransactions,
+                                OLCFastSpatialFilter,  OLCCurveGeometries, OLCZGeometries,
+                                OLCMeasuredGeometries, OLCUpsertFeature};
   for (const char* capability : absent) {
     if (OGR_L_TestCapability(layer, capability)) {
       fail(where, std::string("capability reported falsely: ") + capability);
@@ -281,6 +281,44 @@ void checkLayer(const std::string& where, OGRLayerH layer) {
   OGR_L_SetAttributeFilter(layer, nullptr);
   if (readAll(layer) != all) {
     fail(where, "a read after clearing the filters differs");
+  }
+  // Ignored fields and geometry: left unset, the rest as before.
+  OGRFeatureDefnH definition = OGR_L_GetLayerDefn(layer);
+  std::vector<const char*> ignored;
+  for (int i = 1; i < OGR_FD_GetFieldCount(definition); ++i) {
+    ignored.push_back(OGR_Fld_GetNameRef(OGR_FD_GetFieldDefn(definition, i)));
+  }
+  ignored.push_back("OGR_GEOMETRY");
+  ignored.push_back(nullptr);
+  OGR_L_SetIgnoredFields(layer, ignored.data());
+  std::vector<std::string> firsts;
+  OGR_L_ResetReading(layer);
+  size_t unset = 0;
+  while (OGRFeatureH feature = OGR_L_GetNextFeature(layer)) {
+    firsts.push_back(
+        std::to_string(OGR_F_GetFID(feature)) + "|" +
+        (OGR_F_IsFieldSetAndNotNull(feature, 0) ? OGR_F_GetFieldAsString(feature, 0) : "null"));
+    for (int i = 1; i < OGR_F_GetFieldCount(feature); ++i) {
+      unset += OGR_F_IsFieldSet(feature, i) ? 0 : 1;
+    }
+    if (OGR_F_GetGeometryRef(feature) != nullptr) {
+      fail(where, "an ignored geometry was made");
+    }
+    OGR_F_Destroy(feature);
+  }
+  OGR_L_SetIgnoredFields(layer, nullptr);
+  if (firsts.size() != all.size() ||
+      unset != all.size() * static_cast<size_t>(OGR_FD_GetFieldCount(definition) - 1)) {
+    fail(where, "ignored fields were made, or features lost");
+  }
+  for (size_t i = 0; i < firsts.size() && i < all.size(); ++i) {
+    if (all[i].compare(0, firsts[i].size() + 1, firsts[i] + "|") != 0) {
+      fail(where, "a field not ignored differs: " + firsts[i]);
+      break;
+    }
+  }
+  if (readAll(layer) != all) {
+    fail(where, "a read after clearing the ignored fields differs");
   }
 }
 

@@ -53,33 +53,56 @@ GIntBig TrbLayer::featureCount() const {
 OGRFeature* TrbLayer::featureAt(GIntBig index) {
   const std::vector<TrbPoint>& points = content->points;
   auto* feature = new OGRFeature(definition);
+  // Fields and the geometry a caller asked to be left out (SetIgnoredFields) are not made.
+  const auto wanted = [this](int field) { return !definition->GetFieldDefn(field)->IsIgnored(); };
+  const bool geometryWanted = !definition->IsGeometryIgnored();
   if (kind == TrbLayerKind::kTrackPoints) {
     const TrbPoint& point = points[static_cast<size_t>(index)];
     feature->SetFID(point.record);
-    feature->SetField(0, point.record);
-    feature->SetField(1, 1);  // the one track's id
-    feature->SetField(2, 0);
-    feature->SetField(3, static_cast<GIntBig>(index));
-    char name[kMaxDecimalLength + 1];
-    name[formatDecimal(static_cast<unsigned>(point.record), name)] = '\0';
-    feature->SetField(4, name);
-    auto* geometry = new OGRPoint(point.longitude, point.latitude);
-    geometry->assignSpatialReference(GetSpatialRef());
-    feature->SetGeometryDirectly(geometry);
+    if (wanted(0)) {
+      feature->SetField(0, point.record);
+    }
+    if (wanted(1)) {
+      feature->SetField(1, 1);  // the one track's id
+    }
+    if (wanted(2)) {
+      feature->SetField(2, 0);
+    }
+    if (wanted(3)) {
+      feature->SetField(3, static_cast<GIntBig>(index));
+    }
+    if (wanted(4)) {
+      char name[kMaxDecimalLength + 1];
+      name[formatDecimal(static_cast<unsigned>(point.record), name)] = '\0';
+      feature->SetField(4, name);
+    }
+    if (geometryWanted) {
+      auto* geometry = new OGRPoint(point.longitude, point.latitude);
+      geometry->assignSpatialReference(GetSpatialRef());
+      feature->SetGeometryDirectly(geometry);
+    }
     return feature;
   }
   feature->SetFID(1);
-  feature->SetField(0, content->name.c_str());
-  feature->SetField(1, static_cast<int>(points.size()));
-  if (!points.empty()) {
+  if (wanted(0)) {
+    feature->SetField(0, content->name.c_str());
+  }
+  if (wanted(1)) {
+    feature->SetField(1, static_cast<int>(points.size()));
+  }
+  if (!points.empty() && wanted(2)) {
     feature->SetField(2, points.front().record);
+  }
+  if (!points.empty() && wanted(3)) {
     feature->SetField(3, points.back().record);
   }
-  if (lengthKm < 0) {
-    lengthKm = trackLengthKm(points);
+  if (wanted(4)) {
+    if (lengthKm < 0) {
+      lengthKm = trackLengthKm(points);
+    }
+    feature->SetField(4, lengthKm);
   }
-  feature->SetField(4, lengthKm);
-  if (points.size() >= 2) {
+  if (points.size() >= 2 && geometryWanted) {
     auto* line = new OGRLineString();
     line->setNumPoints(static_cast<int>(points.size()), FALSE);
     for (size_t i = 0; i < points.size(); ++i) {
@@ -154,7 +177,7 @@ OGRErr TrbLayer::GetExtent(int geometryField, OGREnvelope* extent, int force) {
 
 int TrbLayer::TestCapability(const char* capability) {
   if (EQUAL(capability, OLCRandomRead) || EQUAL(capability, OLCFastGetExtent) ||
-      EQUAL(capability, OLCStringsAsUTF8)) {
+      EQUAL(capability, OLCStringsAsUTF8) || EQUAL(capability, OLCIgnoreFields)) {
     return TRUE;
   }
   if (EQUAL(capability, OLCFastFeatureCount) || EQUAL(capability, OLCFastSetNextByIndex)) {

@@ -4,6 +4,7 @@
 //  - track_points: one Point per point, its id and its `record` field the record number.
 // Counts, extent, random read and SetNextByIndex answer from the content directly and
 // give what a sequential read gives; with a filter set, GDAL's generic paths answer.
+// Fields and geometries a caller ignores (SetIgnoredFields) are not made.
 #ifndef TRB2ASC_GDAL_TRB_LAYER_H_
 #define TRB2ASC_GDAL_TRB_LAYER_H_
 
