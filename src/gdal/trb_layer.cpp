@@ -54,8 +54,10 @@ OGRFeature* TrbLayer::featureAt(GIntBig index) {
   const std::vector<TrbPoint>& points = content->points;
   auto* feature = new OGRFeature(definition);
   // Fields and the geometry a caller asked to be left out (SetIgnoredFields) are not made.
-  const auto wanted = [this](int field) { return !definition->GetFieldDefn(field)->IsIgnored(); };
-  const bool geometryWanted = !definition->IsGeometryIgnored();
+  const auto wanted = [this](int field) {
+    return definition->GetFieldDefn(field)->IsIgnored() == FALSE;
+  };
+  const bool geometryWanted = definition->IsGeometryIgnored() == FALSE;
   if (kind == TrbLayerKind::kTrackPoints) {
     const TrbPoint& point = points[static_cast<size_t>(index)];
     feature->SetFID(point.record);
