@@ -6,6 +6,7 @@
 #   formats           the output formats: track, system (never a file)
 #   console           console output and key pause: system
 #   trb2asc, trbconv  the front ends: every layer below, never each other
+#   gdal              the GDAL driver plugin, a front end: formats, track, io, system
 # Usage: tools/check_layers.sh [source root]
 set -euo pipefail
 root="${1:-$(dirname "$0")/../src}"
@@ -18,6 +19,7 @@ declare -A may_use=(
   [formats]="formats track system"
   [trb2asc]="trb2asc track io console system"
   [trbconv]="trbconv formats track io console system"
+  [gdal]="gdal formats track io system"
 )
 
 status=0

@@ -17,6 +17,9 @@ for plant in "track/track_store.cpp:console/console_output.h" \
              "system/write_all_posix.cpp:console/console_output.h" \
              "trbconv/batch.cpp:trb2asc/run_sequence.h" \
              "trb2asc/run_sequence.cpp:trbconv/batch.h" \
+             "gdal/trb_driver.cpp:trbconv/batch.h" \
+             "gdal/trb_layer.cpp:console/console_output.h" \
+             "trbconv/batch.cpp:gdal/trb_driver.h" \
              "track/track_store.cpp:../console/console_output.h"; do
   rm -rf "$planted/src" && cp -r src "$planted/src"
   echo "#include \"${plant#*:}\"" >>"$planted/src/${plant%%:*}"
