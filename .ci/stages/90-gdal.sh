@@ -27,11 +27,11 @@ apt-get install -y cmake ninja-build g++ libgtest-dev libgdal-dev gdal-bin pytho
   python3-geopandas clang libclang-rt-14-dev dpkg-dev lintian file
 
 # The README's commands, each shown as written.
-preset_line='cmake --workflow --preset gdal'
+preset_line='apt-get update && apt-get install -y cmake ninja-build g++ libgtest-dev libgdal-dev gdal-bin python3-gdal python3-geopandas && cmake --workflow --preset gdal'
 path_line='export GDAL_DRIVER_PATH=$PWD/build/gdal/gdalplugins'
 examples=(
   'ogrinfo -so examples/ceTrackTail.trb'
-  'ogr2ogr -f GPKG tracks.gpkg examples/ceTrackTail.trb'
+  'mkdir -p out && ogr2ogr -overwrite -f GPKG out/tracks.gpkg examples/ceTrackTail.trb'
   "python3 -c 'import fiona, geopandas; fiona.supported_drivers[\"TRB\"] = \"r\"; print(geopandas.read_file(\"examples/ceTrackTail.trb\", layer=\"track_points\"))'"
 )
 for line in "$preset_line" "$path_line" "${examples[@]}"; do
@@ -57,8 +57,9 @@ cp -r examples "$work/"
   grep -q '^2: track_points (Point)$' info.out || fail "ogrinfo shows no track_points layer"
   echo "== ${examples[1]}"
   eval "${examples[1]}"
-  [ "$(ogrinfo -ro -so tracks.gpkg track_points | sed -n 's/^Feature Count: //p')" = 400 ] ||
-    fail "tracks.gpkg does not hold the sample's 400 points"
+  eval "${examples[1]}"  # again over its own output, as a user re-running it would
+  [ "$(ogrinfo -ro -so out/tracks.gpkg track_points | sed -n 's/^Feature Count: //p')" = 400 ] ||
+    fail "out/tracks.gpkg does not hold the sample's 400 points"
   echo "== ${examples[2]}"
   eval "${examples[2]}" | tee frame.out
   grep -q '^\[400 rows x 6 columns\]$' frame.out || fail "geopandas did not read the 400 points"
