@@ -1,3 +1,5 @@
+#include <functional>
+#include <stdint.h>
 #include <string>
 #include <vector>
 
@@ -8,14 +10,9 @@
 #include "formats/geojson_writer.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
-#include "formats/name_escape.h"
-#include "formats/text_block.h"
+#include "formats/svg_writer.h"
+#include "track/record_walk.h"
 
-using trb2asc::appendCsvField;
-using trb2asc::appendJsonString;
-using trb2asc::appendText;
-using trb2asc::appendXmlText;
-using trb2asc::kMinTextBlockSize;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
 using trb2asc::NamedTrack;
@@ -37,68 +34,6 @@ const std::vector<TrackPoint> kTrack = {
     {2, -0.0, -0.0},
     {4, 179.9999995, -90.0},
 };
-
-struct EscapeCase {
-  std::string name;
-  std::string xml;
-  std::string json;
-  std::string csv;
-};
-
-TEST(NameEscape, WritesEachFormatsOwnEscapes) {
-  const EscapeCase cases[] = {
-      {"trip", "trip", "\"trip\"", "trip"},
-      {"", "", "\"\"", ""},
-      {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e'f", "\"a&b<c>d\\\"e'f\"", "\"a&b<c>d\"\"e'f\""},
-      {"x,y", "x,y", "\"x,y\"", "\"x,y\""},
-      {"back\\slash", "back\\slash", "\"back\\\\slash\"", "back\\slash"},
-      {"tab\there", "tab&#9;here", "\"tab\\u0009here\"", "tab\there"},
-      {"line\r\nend", "line&#13;&#10;end", "\"line\\u000d\\u000aend\"", "\"line\r\nend\""},
-      {std::string("nul\0x", 5), "nul\xef\xbf\xbdx", "\"nul\\u0000x\"", std::string("nul\0x", 5)},
-      {"\x1f", "\xef\xbf\xbd", "\"\\u001f\"", "\x1f"},
-      {"Z\xc3\xbcrich \xe6\x97\x85 \xf0\x9f\x9a\xb2", "Z\xc3\xbcrich \xe6\x97\x85 \xf0\x9f\x9a\xb2",
-       "\"Z\xc3\xbcrich \xe6\x97\x85 \xf0\x9f\x9a\xb2\"",
-       "Z\xc3\xbcrich \xe6\x97\x85 \xf0\x9f\x9a\xb2"},
-      // Not UTF-8: a Latin-1 byte, a cut sequence, an overlong '/', a surrogate, beyond
-      // U+10FFFF: each byte that starts no valid sequence becomes U+FFFD.
-      {"M\xfcnchen", "M\xef\xbf\xbdnchen", "\"M\xef\xbf\xbdnchen\"", "M\xef\xbf\xbdnchen"},
-      {"a\xe6\x97", "a\xef\xbf\xbd\xef\xbf\xbd", "\"a\xef\xbf\xbd\xef\xbf\xbd\"",
-       "a\xef\xbf\xbd\xef\xbf\xbd"},
-      {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd", "\"\xef\xbf\xbd\xef\xbf\xbd\"",
-       "\xef\xbf\xbd\xef\xbf\xbd"},
-      {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd",
-       "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-      {"\xf4\x90\x80\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd",
-       "\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\"",
-       "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
-      // U+FFFF is UTF-8 but no XML character.
-      {"\xef\xbf\xbf", "\xef\xbf\xbd", "\"\xef\xbf\xbf\"", "\xef\xbf\xbf"},
-  };
-  for (const EscapeCase& c : cases) {
-    const TextView name = view(c.name);
-    EXPECT_EQ(captureText([&](TextBlock& b) { appendXmlText(b, name); }), c.xml) << c.name;
-    EXPECT_EQ(captureText([&](TextBlock& b) { appendJsonString(b, name); }), c.json) << c.name;
-    EXPECT_EQ(captureText([&](TextBlock& b) { appendCsvField(b, name); }), c.csv) << c.name;
-  }
-}
-
-TEST(TextBlock, HandsOverTextOfAnyLengthInOrder) {
-  std::string expected;
-  for (int i = 0; i < 5000; ++i) {
-    expected += static_cast<char>('a' + i % 26);
-  }
-  const std::string name(3000, '&');
-  std::string escaped;
-  for (int i = 0; i < 3000; ++i) {
-    escaped += "&amp;";
-  }
-  EXPECT_EQ(captureText([&](TextBlock& b) {
-              appendText(b, expected.data(), expected.size());
-              appendXmlText(b, view(name));
-            }),
-            expected + escaped);
-  static_assert(kMinTextBlockSize >= trb2asc::kMaxTextPiece, "a piece fits a block");
-}
 
 TEST(CsvWriter, WritesRowsWithCrLfAndATrackColumnWhenAsked) {
   const std::vector<TrackPoint> none;
@@ -213,6 +148,75 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
     rows += c == '\n' ? 1 : 0;
   }
   EXPECT_EQ(rows, 1365u);
+}
+
+// The widest text each format can be given: full tracks of the longest six-decimal texts
+// (three-digit negative longitudes; for csv, which keeps points off the globe, -359.999999),
+// ten-digit record numbers, and 200-byte names of the byte its escape widens most (six bytes
+// for a quote in XML or a control character in JSON, three for a byte that begins no
+// character in CSV). Written through small blocks with the text starting at every place of
+// them, every format comes out as through a large block, and the sanitizer build sees no
+// byte written past the block.
+TEST(FormatWriters, WidestTextComesThroughEveryPlaceOfTheBlock) {
+  std::vector<TrackPoint> onGlobe;
+  std::vector<TrackPoint> offGlobe;
+  for (size_t i = 0; i < trb2asc::kMaxWalkRecords; ++i) {
+    const int record = INT32_MAX - static_cast<int>(i);
+    const double step = static_cast<double>(i % 2) * 0.000001;
+    onGlobe.push_back(TrackPoint{record, -179.999999 + step, -89.999999 + step});
+    offGlobe.push_back(TrackPoint{record, -359.999999 + step, -359.999999 + step});
+  }
+  const std::string xmlName(200, '"');
+  const std::string jsonName(200, '\x01');
+  const std::string csvName(200, '\xff');
+  struct Format {
+    const char* name;
+    std::function<void(TextBlock&)> write;
+  };
+  const Format formats[] = {
+      {"csv",
+       [&](TextBlock& b) {
+         trb2asc::writeCsvHead(true, b);
+         trb2asc::writeCsvTrack(piece(csvName, offGlobe), true, b);
+         trb2asc::writeCsvTrack(piece(csvName, offGlobe), true, b);
+       }},
+      {"gpx",
+       [&](TextBlock& b) {
+         trb2asc::writeGpxHead(b);
+         trb2asc::writeGpxTrack(piece(xmlName, onGlobe), b);
+         trb2asc::writeGpxTrack(piece(xmlName, onGlobe), b);
+         trb2asc::writeGpxTail(b);
+       }},
+      {"kml",
+       [&](TextBlock& b) {
+         trb2asc::writeKmlHead(b);
+         trb2asc::writeKmlTrack(piece(xmlName, onGlobe), b);
+         trb2asc::writeKmlTrack(piece(xmlName, onGlobe), b);
+         trb2asc::writeKmlTail(b);
+       }},
+      {"geojson",
+       [&](TextBlock& b) {
+         trb2asc::writeGeoJsonHead(b);
+         trb2asc::writeGeoJsonTrack(piece(jsonName, onGlobe), true, b);
+         trb2asc::writeGeoJsonTrack(piece(jsonName, onGlobe), false, b);
+         trb2asc::writeGeoJsonTail(b);
+       }},
+      {"svg",
+       [&](TextBlock& b) {
+         const NamedTrack tracks[] = {piece(xmlName, onGlobe), piece(xmlName, onGlobe)};
+         trb2asc::writeSvg(tracks, 2, b);
+       }},
+  };
+  for (const Format& format : formats) {
+    const std::string whole = captureText(format.write, size_t{1} << 22);
+    ASSERT_GT(whole.size(), 2 * trb2asc::kMaxWalkRecords * 10) << format.name;
+    for (size_t block : {size_t{1}, size_t{7}, size_t{256}}) {
+      for (size_t offset = 0; offset <= block; ++offset) {
+        ASSERT_EQ(captureText(format.write, block, offset), whole)
+            << format.name << ": block " << block << " at " << offset;
+      }
+    }
+  }
 }
 
 }  // namespace

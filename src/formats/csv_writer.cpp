@@ -1,9 +1,5 @@
 #include "formats/csv_writer.h"
 
-#include <string.h>
-
-#include "track/decimal_format.h"
-#include "track/fixed6_format.h"
 #include "formats/name_escape.h"
 
 namespace trb2asc {
@@ -22,14 +18,12 @@ void writeCsvTrack(const NamedTrack& track, bool trackColumn, TextBlock& block) 
       appendCsvField(block, track.name);
       appendLiteral(block, ",");
     }
-    char* const start = textRoom(block, kMaxDecimalLength + 2 * kMaxFixed6Length + 4);
-    char* next = start + formatDecimal(static_cast<unsigned>(point.record), start);
-    *next++ = ',';
-    next += formatFixed6(point.longitude, next);
-    *next++ = ',';
-    next += formatFixed6(point.latitude, next);
-    memcpy(next, "\r\n", 2);
-    textDone(block, next + 2);
+    appendDecimal(block, static_cast<unsigned>(point.record));
+    appendChar(block, ',');
+    appendFixed6(block, point.longitude);
+    appendChar(block, ',');
+    appendFixed6(block, point.latitude);
+    appendLiteral(block, "\r\n");
   }
 }
 

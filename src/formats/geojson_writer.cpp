@@ -1,21 +1,18 @@
 #include "formats/geojson_writer.h"
 
-#include "track/decimal_format.h"
-#include "track/fixed6_format.h"
 #include "formats/name_escape.h"
 
 namespace trb2asc {
 
 namespace {
 
-// "[lon,lat]" of point; needs 2 * kMaxFixed6Length + 3 bytes.
-char* putPosition(const TrackPoint& point, char* out) {
-  *out++ = '[';
-  out += formatFixed6(point.longitude, out);
-  *out++ = ',';
-  out += formatFixed6(point.latitude, out);
-  *out++ = ']';
-  return out;
+// "[lon,lat]" of point.
+void appendPosition(TextBlock& block, const TrackPoint& point) {
+  appendChar(block, '[');
+  appendFixed6(block, point.longitude);
+  appendChar(block, ',');
+  appendFixed6(block, point.latitude);
+  appendChar(block, ']');
 }
 
 }  // namespace
@@ -33,17 +30,16 @@ void writeGeoJsonTrack(const NamedTrack& track, bool first, TextBlock& block) {
     appendLiteral(block, "null");
   } else if (track.count == 1) {
     appendLiteral(block, "{\"type\":\"Point\",\"coordinates\":");
-    textDone(block, putPosition(track.points[0], textRoom(block, 2 * kMaxFixed6Length + 3)));
+    appendPosition(block, track.points[0]);
     appendLiteral(block, "}");
   } else {
     appendLiteral(block, "{\"type\":\"LineString\",\"coordinates\":[\n");
     for (size_t i = 0; i < track.count; ++i) {
-      char* next = putPosition(track.points[i], textRoom(block, 2 * kMaxFixed6Length + 5));
+      appendPosition(block, track.points[i]);
       if (i + 1 < track.count) {
-        *next++ = ',';
+        appendChar(block, ',');
       }
-      *next++ = '\n';
-      textDone(block, next);
+      appendChar(block, '\n');
     }
     appendLiteral(block, "]}");
   }
@@ -51,11 +47,10 @@ void writeGeoJsonTrack(const NamedTrack& track, bool first, TextBlock& block) {
   appendJsonString(block, track.name);
   appendLiteral(block, ",\"records\":[");
   for (size_t i = 0; i < track.count; ++i) {
-    char* next = textRoom(block, kMaxDecimalLength + 1);
     if (i > 0) {
-      *next++ = ',';
+      appendChar(block, ',');
     }
-    textDone(block, next + formatDecimal(static_cast<unsigned>(track.points[i].record), next));
+    appendDecimal(block, static_cast<unsigned>(track.points[i].record));
   }
   appendLiteral(block, "]}}");
 }

@@ -1,11 +1,30 @@
 #include "formats/gpx_writer.h"
 
-#include "track/decimal_format.h"
+#include <string.h>
+
 #include "track/fixed6_format.h"
-#include "formats/globe_filter.h"
 #include "formats/name_escape.h"
 
 namespace trb2asc {
+
+namespace {
+
+constexpr char kAntimeridianText[] = "180.000000";
+constexpr char kGpxAntimeridianText[] = "-180.000000";
+static_assert(sizeof kGpxAntimeridianText - 1 <= kMaxFixed6Length, "within formatFixed6's bound");
+
+// The longitude's six-decimal text, formatted once; 180.000000 is written -180.000000.
+size_t formatGpxLongitude(double longitude, char* out) {
+  const size_t length = formatFixed6(longitude, out);
+  if (length == sizeof kAntimeridianText - 1 &&
+      memcmp(out, kAntimeridianText, sizeof kAntimeridianText - 1) == 0) {
+    memcpy(out, kGpxAntimeridianText, sizeof kGpxAntimeridianText - 1);
+    return sizeof kGpxAntimeridianText - 1;
+  }
+  return length;
+}
+
+}  // namespace
 
 void writeGpxHead(TextBlock& block) {
   appendLiteral(block,
@@ -20,17 +39,13 @@ void writeGpxTrack(const NamedTrack& track, TextBlock& block) {
   appendLiteral(block, "</name>\n<trkseg>\n");
   for (size_t i = 0; i < track.count; ++i) {
     const TrackPoint& point = track.points[i];
-    char* next = putText("<trkpt lat=\"", textRoom(block, 80));
-    next += formatFixed6(point.latitude, next);
-    next = putText("\" lon=\"", next);
-    if (fixed6Millionths(point.longitude) == kMaxLongitudeMillionths) {
-      next = putText("-180.000000", next);
-    } else {
-      next += formatFixed6(point.longitude, next);
-    }
-    next = putText("\"><name>", next);
-    next += formatDecimal(static_cast<unsigned>(point.record), next);
-    textDone(block, putText("</name></trkpt>\n", next));
+    appendLiteral(block, "<trkpt lat=\"");
+    appendFixed6(block, point.latitude);
+    appendLiteral(block, "\" lon=\"");
+    appendFormatted<kMaxFixed6Length>(block, formatGpxLongitude, point.longitude);
+    appendLiteral(block, "\"><name>");
+    appendDecimal(block, static_cast<unsigned>(point.record));
+    appendLiteral(block, "</name></trkpt>\n");
   }
   appendLiteral(block, "</trkseg>\n</trk>\n");
 }

@@ -1,18 +1,16 @@
 #include "formats/kml_writer.h"
 
-#include "track/decimal_format.h"
-#include "track/fixed6_format.h"
 #include "formats/name_escape.h"
 
 namespace trb2asc {
 
 namespace {
 
-// "lon,lat" of point; needs 2 * kMaxFixed6Length + 1 bytes.
-char* putPosition(const TrackPoint& point, char* out) {
-  out += formatFixed6(point.longitude, out);
-  *out++ = ',';
-  return out + formatFixed6(point.latitude, out);
+// "lon,lat" of point.
+void appendPosition(TextBlock& block, const TrackPoint& point) {
+  appendFixed6(block, point.longitude);
+  appendChar(block, ',');
+  appendFixed6(block, point.latitude);
 }
 
 }  // namespace
@@ -33,19 +31,18 @@ void writeKmlTrack(const NamedTrack& track, TextBlock& block) {
     appendXmlText(block, track.name);
     appendLiteral(block, "</name>\n<LineString>\n<coordinates>\n");
     for (size_t i = 0; i < track.count; ++i) {
-      char* next = putPosition(track.points[i], textRoom(block, 2 * kMaxFixed6Length + 2));
-      *next++ = '\n';
-      textDone(block, next);
+      appendPosition(block, track.points[i]);
+      appendChar(block, '\n');
     }
     appendLiteral(block, "</coordinates>\n</LineString>\n</Placemark>\n");
   }
   for (size_t i = 0; i < track.count; ++i) {
     const TrackPoint& point = track.points[i];
-    char* next = putText("<Placemark><name>", textRoom(block, 100));
-    next += formatDecimal(static_cast<unsigned>(point.record), next);
-    next = putText("</name><Point><coordinates>", next);
-    next = putPosition(point, next);
-    textDone(block, putText("</coordinates></Point></Placemark>\n", next));
+    appendLiteral(block, "<Placemark><name>");
+    appendDecimal(block, static_cast<unsigned>(point.record));
+    appendLiteral(block, "</name><Point><coordinates>");
+    appendPosition(block, point);
+    appendLiteral(block, "</coordinates></Point></Placemark>\n");
   }
   appendLiteral(block, "</Folder>\n");
 }

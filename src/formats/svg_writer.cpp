@@ -31,28 +31,28 @@ constexpr int kCaptionTop = kSvgMapHeight + 8;
 constexpr int kCaptionLineHeight = 20;
 
 // Writes value10 / 10 with one decimal ("12.3", "-0.5").
-char* putTenths(int32_t value10, char* out) {
+void appendTenths(TextBlock& block, int32_t value10) {
   uint32_t magnitude = static_cast<uint32_t>(value10);
   if (value10 < 0) {
-    *out++ = '-';
+    appendChar(block, '-');
     magnitude = 0u - magnitude;
   }
-  out += formatDecimal(magnitude / 10, out);
-  *out++ = '.';
-  *out++ = static_cast<char>('0' + magnitude % 10);
-  return out;
+  appendDecimal(block, magnitude / 10);
+  appendChar(block, '.');
+  appendChar(block, static_cast<char>('0' + magnitude % 10));
 }
 
-char* putInteger(int value, char* out) {
-  return out + formatDecimal(static_cast<unsigned>(value), out);
+void appendInteger(TextBlock& block, int value) {
+  appendDecimal(block, static_cast<unsigned>(value));
 }
 
 // The stroke attributes of track number index: colour, and dashes after the first 16.
-char* putTrackStroke(size_t index, char* out) {
-  out = putText(" fill=\"none\" stroke=\"", out);
-  out = putText(kTrackColours[index % 16], out);
-  out = putText("\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"", out);
-  return putText(kTrackDashes[index / 16], out);
+void appendTrackStroke(TextBlock& block, size_t index) {
+  appendLiteral(block, " fill=\"none\" stroke=\"");
+  appendString(block, kTrackColours[index % 16]);
+  appendLiteral(block,
+                "\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"");
+  appendString(block, kTrackDashes[index / 16]);
 }
 
 void writePolyline(const SvgProjection& projection, const NamedTrack& track, size_t index,
@@ -60,25 +60,28 @@ void writePolyline(const SvgProjection& projection, const NamedTrack& track, siz
   appendLiteral(block, "<polyline points=\"");
   for (size_t i = 0; i < track.count; ++i) {
     const SvgPixel pixel = projectSvgPoint(projection, track.points[i]);
-    char* next = textRoom(block, 32);
     if (i > 0) {
-      *next++ = ' ';
+      appendChar(block, ' ');
     }
-    next = putTenths(pixel.x10, next);
-    *next++ = ',';
-    textDone(block, putTenths(pixel.y10, next));
+    appendTenths(block, pixel.x10);
+    appendChar(block, ',');
+    appendTenths(block, pixel.y10);
   }
-  char* next = putTrackStroke(index, putText("\"", textRoom(block, 200)));
-  textDone(block, putText("/>\n", next));
+  appendChar(block, '"');
+  appendTrackStroke(block, index);
+  appendLiteral(block, "/>\n");
 }
 
 void writeDot(const SvgProjection& projection, const TrackPoint& point, const char* colour,
               TextBlock& block) {
   const SvgPixel pixel = projectSvgPoint(projection, point);
-  char* next = putTenths(pixel.x10, putText("<circle cx=\"", textRoom(block, 120)));
-  next = putTenths(pixel.y10, putText("\" cy=\"", next));
-  next = putText(colour, putText("\" r=\"5\" fill=\"", next));
-  textDone(block, putText("\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n", next));
+  appendLiteral(block, "<circle cx=\"");
+  appendTenths(block, pixel.x10);
+  appendLiteral(block, "\" cy=\"");
+  appendTenths(block, pixel.y10);
+  appendLiteral(block, "\" r=\"5\" fill=\"");
+  appendString(block, colour);
+  appendLiteral(block, "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n");
 }
 
 // The bar at the map's lower left, with ticks at both ends and its length beside it.
@@ -87,25 +90,32 @@ void writeScaleBar(const SvgProjection& projection, TextBlock& block) {
   const int32_t left10 = kSvgMapMargin * 10;
   const int32_t right10 = left10 + bar.pixels10;
   const int base = kSvgMapHeight - kSvgMapMargin / 2;
-  char* next = putText("<polyline points=\"", textRoom(block, 200));
-  next = putTenths(left10, next);
-  next = putInteger(base - 6, putText(",", next));
-  next = putTenths(left10, putText(" ", next));
-  next = putInteger(base, putText(",", next));
-  next = putTenths(right10, putText(" ", next));
-  next = putInteger(base, putText(",", next));
-  next = putTenths(right10, putText(" ", next));
-  next = putInteger(base - 6, putText(",", next));
-  textDone(block, putText("\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n", next));
-  next = putTenths(right10 + 80, putText("<text x=\"", textRoom(block, 120)));
-  next = putInteger(base + 4, putText("\" y=\"", next));
-  next = putText("\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">", next);
-  if (bar.metres >= 1000) {
-    next = putText(" km</text>\n", next + formatDecimal(bar.metres / 1000, next));
-  } else {
-    next = putText(" m</text>\n", next + formatDecimal(bar.metres, next));
+  const struct {
+    int32_t x10;
+    int y;
+  } corners[] = {{left10, base - 6}, {left10, base}, {right10, base}, {right10, base - 6}};
+  appendLiteral(block, "<polyline points=\"");
+  for (size_t i = 0; i < 4; ++i) {
+    if (i > 0) {
+      appendChar(block, ' ');
+    }
+    appendTenths(block, corners[i].x10);
+    appendChar(block, ',');
+    appendInteger(block, corners[i].y);
   }
-  textDone(block, next);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n");
+  appendLiteral(block, "<text x=\"");
+  appendTenths(block, right10 + 80);
+  appendLiteral(block, "\" y=\"");
+  appendInteger(block, base + 4);
+  appendLiteral(block, "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">");
+  if (bar.metres >= 1000) {
+    appendDecimal(block, bar.metres / 1000);
+    appendLiteral(block, " km</text>\n");
+  } else {
+    appendDecimal(block, bar.metres);
+    appendLiteral(block, " m</text>\n");
+  }
 }
 
 void writeNorthArrow(TextBlock& block) {
@@ -119,28 +129,32 @@ void writeNorthArrow(TextBlock& block) {
 // The caption line of track number index: a stroke of its style, then "NAME: N points".
 void writeCaptionLine(const NamedTrack& track, size_t index, TextBlock& block) {
   const int y = kCaptionTop + kCaptionLineHeight * (static_cast<int>(index) + 1);
-  char* next = putText("<polyline points=\"", textRoom(block, 250));
-  next = putInteger(kSvgMapMargin, next);
-  next = putInteger(y - 5, putText(",", next));
-  next = putInteger(kSvgMapMargin + 28, putText(" ", next));
-  next = putInteger(y - 5, putText(",", next));
-  textDone(block, putText("/>\n", putTrackStroke(index, putText("\"", next))));
-  next = putInteger(kSvgMapMargin + 36, putText("<text x=\"", textRoom(block, 100)));
-  next = putInteger(y, putText("\" y=\"", next));
-  textDone(block,
-           putText("\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">", next));
+  appendLiteral(block, "<polyline points=\"");
+  appendInteger(block, kSvgMapMargin);
+  appendChar(block, ',');
+  appendInteger(block, y - 5);
+  appendChar(block, ' ');
+  appendInteger(block, kSvgMapMargin + 28);
+  appendChar(block, ',');
+  appendInteger(block, y - 5);
+  appendChar(block, '"');
+  appendTrackStroke(block, index);
+  appendLiteral(block, "/>\n<text x=\"");
+  appendInteger(block, kSvgMapMargin + 36);
+  appendLiteral(block, "\" y=\"");
+  appendInteger(block, y);
+  appendLiteral(block, "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">");
   appendXmlText(block, track.name);
-  next = textRoom(block, 40);
   if (track.count == 0) {
-    next = putText(": no points", next);
+    appendLiteral(block, ": no points");
   } else if (track.count == 1) {
-    next = putText(": 1 point", next);
+    appendLiteral(block, ": 1 point");
   } else {
-    next = putText(": ", next);
-    next += formatDecimal(static_cast<unsigned>(track.count), next);
-    next = putText(" points", next);
+    appendLiteral(block, ": ");
+    appendDecimal(block, static_cast<unsigned>(track.count));
+    appendLiteral(block, " points");
   }
-  textDone(block, putText("</text>\n", next));
+  appendLiteral(block, "</text>\n");
 }
 
 }  // namespace
@@ -155,20 +169,23 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
     return false;
   }
   const int height = svgHeight(trackCount);
-  char* next = putText(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
-      textRoom(block, 250));
-  next = putInteger(kSvgMapWidth, next);
-  next = putInteger(height, putText("\" height=\"", next));
-  next = putInteger(kSvgMapWidth, putText("\" viewBox=\"0 0 ", next));
-  next = putInteger(height, putText(" ", next));
-  next = putText("\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n", next);
-  textDone(block, next);
-  next = putText("<rect x=\"0.5\" y=\"0.5\" width=\"", textRoom(block, 120));
-  next = putInteger(kSvgMapWidth - 1, next);
-  next = putInteger(kSvgMapHeight - 1, putText("\" height=\"", next));
-  textDone(block, putText("\" fill=\"none\" stroke=\"#c0c0c0\"/>\n", next));
+  appendLiteral(block,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  appendInteger(block, kSvgMapWidth);
+  appendLiteral(block, "\" height=\"");
+  appendInteger(block, height);
+  appendLiteral(block, "\" viewBox=\"0 0 ");
+  appendInteger(block, kSvgMapWidth);
+  appendChar(block, ' ');
+  appendInteger(block, height);
+  appendLiteral(block,
+                "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+                "<rect x=\"0.5\" y=\"0.5\" width=\"");
+  appendInteger(block, kSvgMapWidth - 1);
+  appendLiteral(block, "\" height=\"");
+  appendInteger(block, kSvgMapHeight - 1);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"#c0c0c0\"/>\n");
 
   const SvgProjection projection = fitSvgProjection(tracks, trackCount);
   if (projection.empty) {
@@ -196,11 +213,12 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
   }
   writeNorthArrow(block);
   if (trackCount == 0) {
-    next = putInteger(kSvgMapMargin, putText("<text x=\"", textRoom(block, 150)));
-    next = putInteger(kCaptionTop + kCaptionLineHeight, putText("\" y=\"", next));
-    textDone(block, putText("\" font-family=\"sans-serif\" font-size=\"14\" "
-                            "fill=\"#000000\">no tracks</text>\n",
-                            next));
+    appendLiteral(block, "<text x=\"");
+    appendInteger(block, kSvgMapMargin);
+    appendLiteral(block, "\" y=\"");
+    appendInteger(block, kCaptionTop + kCaptionLineHeight);
+    appendLiteral(block,
+                  "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">no tracks</text>\n");
   }
   for (size_t t = 0; t < trackCount; ++t) {
     writeCaptionLine(tracks[t], t, block);
