@@ -1,5 +1,5 @@
-#include <functional>
 #include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -10,12 +10,13 @@
 #include "formats/geojson_writer.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
-#include "formats/svg_writer.h"
+#include "formats/output_format.h"
+#include "formats/point_bounds.h"
 #include "track/record_walk.h"
 
+using trb2asc::NamedTrack;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 
 namespace {
@@ -28,6 +29,11 @@ NamedTrack piece(const std::string& name, const std::vector<TrackPoint>& points)
   return NamedTrack{view(name), points.data(), points.size()};
 }
 
+// The head of an output of one input, or of several.
+trb2asc::OutputHead head(bool severalInputs) {
+  return trb2asc::OutputHead{severalInputs, TextView{"t", 1}, nullptr};
+}
+
 // Negative zero, a gap in the numbering, and the longitude whose text is 180.000000.
 const std::vector<TrackPoint> kTrack = {
     {1, 8.545123, 47.376887},
@@ -38,18 +44,18 @@ const std::vector<TrackPoint> kTrack = {
 TEST(CsvWriter, WritesRowsWithCrLfAndATrackColumnWhenAsked) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeCsvHead(false, b);
-              trb2asc::writeCsvTrack(piece("trip", kTrack), false, b);
+              trb2asc::writeCsvHead(head(false), b);
+              trb2asc::writeCsvTrack(piece("trip", kTrack), 0, b);
             }),
             "record,longitude,latitude\r\n"
             "1,8.545123,47.376887\r\n"
             "2,-0.000000,-0.000000\r\n"
             "4,180.000000,-90.000000\r\n");
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeCsvHead(true, b);
-              trb2asc::writeCsvTrack(piece("a,\"b\"", {kTrack[0]}), true, b);
-              trb2asc::writeCsvTrack(piece("empty", none), true, b);
-              trb2asc::writeCsvTrack(piece("c", {kTrack[1]}), true, b);
+              trb2asc::writeCsvHead(head(true), b);
+              trb2asc::writeCsvTrack(piece("a,\"b\"", {kTrack[0]}), 0, b);
+              trb2asc::writeCsvTrack(piece("empty", none), 1, b);
+              trb2asc::writeCsvTrack(piece("c", {kTrack[1]}), 2, b);
             }),
             "track,record,longitude,latitude\r\n"
             "\"a,\"\"b\"\"\",1,8.545123,47.376887\r\n"
@@ -59,9 +65,9 @@ TEST(CsvWriter, WritesRowsWithCrLfAndATrackColumnWhenAsked) {
 TEST(GpxWriter, WritesTracksInTheSchemasOrderWith180AsMinus180) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGpxHead(b);
-              trb2asc::writeGpxTrack(piece("trip <1>", kTrack), b);
-              trb2asc::writeGpxTrack(piece("empty", none), b);
+              trb2asc::writeGpxHead(head(false), b);
+              trb2asc::writeGpxTrack(piece("trip <1>", kTrack), 0, b);
+              trb2asc::writeGpxTrack(piece("empty", none), 1, b);
               trb2asc::writeGpxTail(b);
             }),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -79,10 +85,10 @@ TEST(GpxWriter, WritesTracksInTheSchemasOrderWith180AsMinus180) {
 TEST(KmlWriter, WritesAFolderPerTrackAndALineOnlyFromTwoPoints) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeKmlHead(b);
-              trb2asc::writeKmlTrack(piece("trip", kTrack), b);
-              trb2asc::writeKmlTrack(piece("one", {kTrack[0]}), b);
-              trb2asc::writeKmlTrack(piece("none", none), b);
+              trb2asc::writeKmlHead(head(false), b);
+              trb2asc::writeKmlTrack(piece("trip", kTrack), 0, b);
+              trb2asc::writeKmlTrack(piece("one", {kTrack[0]}), 1, b);
+              trb2asc::writeKmlTrack(piece("none", none), 2, b);
               trb2asc::writeKmlTail(b);
             }),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -109,10 +115,10 @@ TEST(KmlWriter, WritesAFolderPerTrackAndALineOnlyFromTwoPoints) {
 TEST(GeoJsonWriter, WritesALineStringAPointOrNullPerTrack) {
   const std::vector<TrackPoint> none;
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGeoJsonHead(b);
-              trb2asc::writeGeoJsonTrack(piece("trip \"x\"", kTrack), true, b);
-              trb2asc::writeGeoJsonTrack(piece("one", {kTrack[2]}), false, b);
-              trb2asc::writeGeoJsonTrack(piece("none", none), false, b);
+              trb2asc::writeGeoJsonHead(head(false), b);
+              trb2asc::writeGeoJsonTrack(piece("trip \"x\"", kTrack), 0, b);
+              trb2asc::writeGeoJsonTrack(piece("one", {kTrack[2]}), 1, b);
+              trb2asc::writeGeoJsonTrack(piece("none", none), 2, b);
               trb2asc::writeGeoJsonTail(b);
             }),
             "{\"type\":\"FeatureCollection\",\"features\":[\n"
@@ -125,7 +131,7 @@ TEST(GeoJsonWriter, WritesALineStringAPointOrNullPerTrack) {
             "\"properties\":{\"name\":\"none\",\"records\":[]}}\n"
             "]}\n");
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeGeoJsonHead(b);
+              trb2asc::writeGeoJsonHead(head(false), b);
               trb2asc::writeGeoJsonTail(b);
             }),
             "{\"type\":\"FeatureCollection\",\"features\":[\n\n]}\n");
@@ -136,9 +142,11 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
   for (int i = 1; i <= 1365; ++i) {
     points.push_back(TrackPoint{i, -179.0 + i * 0.01, -89.0 + i * 0.01});
   }
-  const std::string csv =
-      captureText([&](TextBlock& b) { trb2asc::writeCsvTrack(piece("t", points), true, b); });
-  const std::string first = "t,1,-178.990000,-88.990000\r\n";
+  const std::string csv = captureText([&](TextBlock& b) {
+    trb2asc::writeCsvHead(head(true), b);
+    trb2asc::writeCsvTrack(piece("t", points), 0, b);
+  });
+  const std::string first = "track,record,longitude,latitude\r\nt,1,-178.990000,-88.990000\r\n";
   const std::string last = "t,1365,-165.350000,-75.350000\r\n";
   EXPECT_EQ(csv.substr(0, first.size()), first);
   ASSERT_GE(csv.size(), last.size());
@@ -147,16 +155,16 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
   for (char c : csv) {
     rows += c == '\n' ? 1 : 0;
   }
-  EXPECT_EQ(rows, 1365u);
+  EXPECT_EQ(rows, 1 + 1365u) << "the header and a row per point";
 }
 
 // The widest text each format can be given: full tracks of the longest six-decimal texts
-// (three-digit negative longitudes; for csv, which keeps points off the globe, -359.999999),
-// ten-digit record numbers, and 200-byte names of the byte its escape widens most (six bytes
-// for a quote in XML or a control character in JSON, three for a byte that begins no
-// character in CSV). Written through small blocks with the text starting at every place of
-// them, every format comes out as through a large block, and the sanitizer build sees no
-// byte written past the block.
+// (three-digit negative longitudes on the globe; for asc and csv, which keep points off
+// it, -359.999999), ten-digit record numbers, and 200-byte names of the byte its escape
+// widens most (six bytes for a quote in XML or a control character in JSON, three for a
+// byte that begins no character in CSV). Every row of the format table, written through
+// small blocks with the text starting at every place of them, comes out as through a large
+// block, and the sanitizer build sees no byte written past the block.
 TEST(FormatWriters, WidestTextComesThroughEveryPlaceOfTheBlock) {
   std::vector<TrackPoint> onGlobe;
   std::vector<TrackPoint> offGlobe;
@@ -166,54 +174,30 @@ TEST(FormatWriters, WidestTextComesThroughEveryPlaceOfTheBlock) {
     onGlobe.push_back(TrackPoint{record, -179.999999 + step, -89.999999 + step});
     offGlobe.push_back(TrackPoint{record, -359.999999 + step, -359.999999 + step});
   }
-  const std::string xmlName(200, '"');
-  const std::string jsonName(200, '\x01');
-  const std::string csvName(200, '\xff');
-  struct Format {
-    const char* name;
-    std::function<void(TextBlock&)> write;
-  };
-  const Format formats[] = {
-      {"csv",
-       [&](TextBlock& b) {
-         trb2asc::writeCsvHead(true, b);
-         trb2asc::writeCsvTrack(piece(csvName, offGlobe), true, b);
-         trb2asc::writeCsvTrack(piece(csvName, offGlobe), true, b);
-       }},
-      {"gpx",
-       [&](TextBlock& b) {
-         trb2asc::writeGpxHead(b);
-         trb2asc::writeGpxTrack(piece(xmlName, onGlobe), b);
-         trb2asc::writeGpxTrack(piece(xmlName, onGlobe), b);
-         trb2asc::writeGpxTail(b);
-       }},
-      {"kml",
-       [&](TextBlock& b) {
-         trb2asc::writeKmlHead(b);
-         trb2asc::writeKmlTrack(piece(xmlName, onGlobe), b);
-         trb2asc::writeKmlTrack(piece(xmlName, onGlobe), b);
-         trb2asc::writeKmlTail(b);
-       }},
-      {"geojson",
-       [&](TextBlock& b) {
-         trb2asc::writeGeoJsonHead(b);
-         trb2asc::writeGeoJsonTrack(piece(jsonName, onGlobe), true, b);
-         trb2asc::writeGeoJsonTrack(piece(jsonName, onGlobe), false, b);
-         trb2asc::writeGeoJsonTail(b);
-       }},
-      {"svg",
-       [&](TextBlock& b) {
-         const NamedTrack tracks[] = {piece(xmlName, onGlobe), piece(xmlName, onGlobe)};
-         trb2asc::writeSvg(tracks, 2, b);
-       }},
-  };
-  for (const Format& format : formats) {
-    const std::string whole = captureText(format.write, size_t{1} << 22);
-    ASSERT_GT(whole.size(), 2 * trb2asc::kMaxWalkRecords * 10) << format.name;
+  for (size_t row = 0; row < trb2asc::kFormatRowCount; ++row) {
+    const trb2asc::FormatRow& format = trb2asc::kFormatRows[row];
+    const std::string formatName = format.name;
+    const std::string name(200, formatName == "csv"       ? '\xff'
+                                : formatName == "geojson" ? '\x01'
+                                                          : '"');
+    const NamedTrack track = piece(name, format.pointsOnGlobeOnly ? onGlobe : offGlobe);
+    trb2asc::PointBounds bounds{};
+    trb2asc::addToPointBounds(bounds, track.points, track.count);
+    const size_t tracks = format.oneTrackOnly ? 1 : 2;
+    const trb2asc::OutputHead outputHead{tracks > 1, view(name), &bounds};
+    const auto write = [&](TextBlock& b) {
+      format.writer.begin(outputHead, b);
+      for (size_t i = 0; i < tracks; ++i) {
+        format.writer.track(track, i, b);
+      }
+      format.writer.end(b);
+    };
+    const std::string whole = captureText(write, size_t{1} << 22);
+    ASSERT_GT(whole.size(), tracks * trb2asc::kMaxWalkRecords * 10) << formatName;
     for (size_t block : {size_t{1}, size_t{7}, size_t{256}}) {
       for (size_t offset = 0; offset <= block; ++offset) {
-        ASSERT_EQ(captureText(format.write, block, offset), whole)
-            << format.name << ": block " << block << " at " << offset;
+        ASSERT_EQ(captureText(write, block, offset), whole)
+            << formatName << ": block " << block << " at " << offset;
       }
     }
   }

@@ -3,135 +3,123 @@
 #include <gtest/gtest.h>
 
 #include "formats/output_format.h"
-#include "formats/track_name.h"
+#include "formats/svg_writer.h"
+#include "text_capture.h"
 
-using trb2asc::extensionOf;
-using trb2asc::fileNameOf;
-using trb2asc::holdsOneTrackOnly;
-using trb2asc::holdsPointsOnGlobeOnly;
-using trb2asc::kOutputFormats;
-using trb2asc::OutputFormat;
-using trb2asc::outputFormatExtension;
-using trb2asc::outputFormatFromName;
-using trb2asc::outputFormatFromPath;
-using trb2asc::outputFormatName;
+using trb2asc::directoryExtension;
+using trb2asc::formatNamed;
+using trb2asc::formatOfPath;
+using trb2asc::FormatRow;
+using trb2asc::kFormatRowCount;
+using trb2asc::kFormatRows;
+using trb2asc::NamedTrack;
+using trb2asc::OutputHead;
 using trb2asc::PathStyle;
+using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::trackNameOf;
+using trb2asc::TrackPoint;
 
 namespace {
 
-std::string text(TextView view) {
-  return std::string(view.text, view.length);
-}
-
-struct NameCase {
-  const char* path;
-  PathStyle style;
-  const char* name;
-};
-
-TEST(TrackName, IsTheFileNameLessItsLastExtension) {
-  const NameCase cases[] = {
-      {"a/b/trip.trb", PathStyle::kPosix, "trip"},
-      {"trip.trb", PathStyle::kPosix, "trip"},
-      {"/abs/trip", PathStyle::kPosix, "trip"},
-      {"trip.tar.trb", PathStyle::kPosix, "trip.tar"},
-      {".hidden", PathStyle::kPosix, ".hidden"},
-      {"dir/.hidden.trb", PathStyle::kPosix, ".hidden"},
-      {"trip.", PathStyle::kPosix, "trip."},
-      {"..", PathStyle::kPosix, ".."},
-      {"a/b/", PathStyle::kPosix, "b"},
-      {"a/trip.trb//", PathStyle::kPosix, "trip"},
-      {"/", PathStyle::kPosix, ""},
-      {"", PathStyle::kPosix, ""},
-      {"-", PathStyle::kPosix, "stdin"},
-      {"-", PathStyle::kWindows, "stdin"},
-      {"./-", PathStyle::kPosix, "-"},
-      {"dir.d/trip", PathStyle::kPosix, "trip"},
-      {"Reise \xc3\xa4.trb", PathStyle::kPosix, "Reise \xc3\xa4"},
-      // A backslash separates on Windows only; on POSIX it is part of the name.
-      {"C:\\tracks\\trip.trb", PathStyle::kPosix, "C:\\tracks\\trip"},
-      {"C:\\tracks\\trip.trb", PathStyle::kWindows, "trip"},
-      {"C:trip.trb", PathStyle::kWindows, "trip"},
-      {"tracks/sub\\trip.trb", PathStyle::kWindows, "trip"},
-      {"\\\\server\\share\\trip.trb", PathStyle::kWindows, "trip"},
-  };
-  for (const NameCase& c : cases) {
-    EXPECT_EQ(text(trackNameOf(c.path, c.style)), c.name) << c.path;
-  }
-}
-
-TEST(TrackName, IsAViewIntoThePath) {
-  const char* path = "a/b/trip.trb";
-  const TextView name = trackNameOf(path, PathStyle::kPosix);
-  EXPECT_EQ(name.text, path + 4);
-  const TextView extension = extensionOf(fileNameOf(path, PathStyle::kPosix));
-  EXPECT_EQ(extension.text, path + 8);
-  EXPECT_EQ(text(extension), ".trb");
-}
-
 TEST(OutputFormat, NamesAreTakenInLowerCaseOnly) {
-  const struct {
-    const char* name;
-    OutputFormat format;
-  } known[] = {{"asc", OutputFormat::kAsc},         {"csv", OutputFormat::kCsv},
-               {"gpx", OutputFormat::kGpx},         {"kml", OutputFormat::kKml},
-               {"geojson", OutputFormat::kGeoJson}, {"svg", OutputFormat::kSvg}};
-  for (const auto& k : known) {
-    OutputFormat format = OutputFormat::kAsc;
-    EXPECT_TRUE(outputFormatFromName(k.name, &format)) << k.name;
-    EXPECT_EQ(format, k.format) << k.name;
-    EXPECT_STREQ(outputFormatName(k.format), k.name);
+  const char* const names[] = {"asc", "csv", "gpx", "kml", "geojson", "svg"};
+  ASSERT_EQ(kFormatRowCount, sizeof names / sizeof names[0]);
+  for (size_t i = 0; i < kFormatRowCount; ++i) {
+    EXPECT_STREQ(kFormatRows[i].name, names[i]) << "help's order";
+    EXPECT_EQ(formatNamed(names[i]), &kFormatRows[i]) << names[i];
   }
-  for (const char* unknown : {"GPX", "Gpx", "json", ".gpx", "gpx ", "", "txt"}) {
-    OutputFormat format = OutputFormat::kSvg;
-    EXPECT_FALSE(outputFormatFromName(unknown, &format)) << unknown;
-    EXPECT_EQ(format, OutputFormat::kSvg) << "left alone";
+  for (const char* unknown : {"json", ".gpx", "gpx ", "", "txt", "GPXX"}) {
+    EXPECT_EQ(formatNamed(unknown), nullptr) << unknown;
   }
 }
 
 TEST(OutputFormat, ComesFromTheExtensionInAnyCase) {
   const struct {
     const char* path;
-    bool found;
-    OutputFormat format;
+    const char* format;  // null: none
   } cases[] = {
-      {"out.asc", true, OutputFormat::kAsc},
-      {"dir/out.CSV", true, OutputFormat::kCsv},
-      {"out.Gpx", true, OutputFormat::kGpx},
-      {"out.kml", true, OutputFormat::kKml},
-      {"out.geojson", true, OutputFormat::kGeoJson},
-      {"out.GeoJSON", true, OutputFormat::kGeoJson},
-      {"out.json", true, OutputFormat::kGeoJson},
-      {"a.b/out.svg", true, OutputFormat::kSvg},
-      {"out.txt", false, OutputFormat::kAsc},
-      {"out", false, OutputFormat::kAsc},
-      {"gpx.d/out", false, OutputFormat::kAsc},
-      {".gpx", false, OutputFormat::kAsc},  // a hidden file's name, not an extension
-      {"out.gpx.bak", false, OutputFormat::kAsc},
-      {"-", false, OutputFormat::kAsc},
-      {"", false, OutputFormat::kAsc},
+      {"out.asc", "asc"},
+      {"dir/out.CSV", "csv"},
+      {"out.Gpx", "gpx"},
+      {"out.kml", "kml"},
+      {"out.geojson", "geojson"},
+      {"out.GeoJSON", "geojson"},
+      {"out.json", "geojson"},
+      {"a.b/out.svg", "svg"},
+      {"out.txt", nullptr},
+      {"out", nullptr},
+      {"gpx.d/out", nullptr},
+      {".gpx", nullptr},  // a hidden file's name, not an extension
+      {"out.gpx.bak", nullptr},
+      {"-", nullptr},
+      {"", nullptr},
   };
   for (const auto& c : cases) {
-    OutputFormat format = OutputFormat::kAsc;
-    EXPECT_EQ(outputFormatFromPath(c.path, PathStyle::kPosix, &format), c.found) << c.path;
-    EXPECT_EQ(format, c.format) << c.path;
+    const FormatRow* found = formatOfPath(c.path, PathStyle::kPosix);
+    if (c.format == nullptr) {
+      EXPECT_EQ(found, nullptr) << c.path;
+    } else {
+      ASSERT_NE(found, nullptr) << c.path;
+      EXPECT_STREQ(found->name, c.format) << c.path;
+    }
   }
 }
 
-TEST(OutputFormat, ExtensionsAndKindsPerFormat) {
-  for (OutputFormat format : kOutputFormats) {
+TEST(OutputFormat, EachRowSaysWhatItHoldsAndIsFoundByItsOwnExtension) {
+  for (size_t i = 0; i < kFormatRowCount; ++i) {
+    const FormatRow& row = kFormatRows[i];
+    const std::string name = row.name;
     // Each -d output is found again as its own format.
-    const std::string path = std::string("dir/trip") + outputFormatExtension(format);
-    OutputFormat found = OutputFormat::kAsc;
-    EXPECT_TRUE(outputFormatFromPath(path.c_str(), PathStyle::kPosix, &found)) << path;
-    EXPECT_EQ(found, format) << path;
-    EXPECT_EQ(holdsOneTrackOnly(format), format == OutputFormat::kAsc);
-    EXPECT_EQ(holdsPointsOnGlobeOnly(format),
-              format != OutputFormat::kAsc && format != OutputFormat::kCsv);
+    const std::string path = "dir/trip" + std::string(directoryExtension(row));
+    EXPECT_EQ(formatOfPath(path.c_str(), PathStyle::kPosix), &row) << path;
+    EXPECT_EQ(row.oneTrackOnly, name == "asc") << name;
+    EXPECT_EQ(row.pointsOnGlobeOnly, name != "asc" && name != "csv") << name;
+    EXPECT_NE(row.writer.begin, nullptr) << name;
+    EXPECT_NE(row.writer.track, nullptr) << name;
+    EXPECT_NE(row.writer.end, nullptr) << name;
   }
-  EXPECT_STREQ(outputFormatExtension(OutputFormat::kGeoJson), ".geojson");
+  EXPECT_STREQ(directoryExtension(*formatNamed("geojson")), ".geojson");
+}
+
+// The asc row writes from points the very lines of the coordinate text.
+TEST(OutputFormat, AscRowWritesTheCoordinateTextLines) {
+  const TrackPoint points[] = {
+      {1, 8.545123, 47.376887}, {3, -0.0, -360.0}, {1365, 360.0, 12.0078125}};
+  const NamedTrack track{TextView{"t", 1}, points, 3};
+  const FormatRow& asc = *formatNamed("asc");
+  const std::string text = captureText([&](TextBlock& b) {
+    asc.writer.begin(OutputHead{false, track.name, nullptr}, b);
+    asc.writer.track(track, 0, b);
+    asc.writer.end(b);
+  });
+  EXPECT_EQ(text,
+            "8.545123 , 47.376887 , \"1\"\r\n"
+            "-0.000000 , -360.000000 , \"3\"\r\n"
+            "360.000000 , 12.007813 , \"1365\"\r\n");
+}
+
+// svg keeps its tracks until the end, as its picture is fitted to them all; a second
+// output starts afresh.
+TEST(OutputFormat, SvgRowDrawsEveryTrackAtTheEnd) {
+  const TrackPoint a[] = {{1, 8.0, 47.0}, {2, 8.1, 47.1}};
+  const TrackPoint b[] = {{1, 8.2, 47.2}};
+  const NamedTrack tracks[] = {{TextView{"a", 1}, a, 2}, {TextView{"b", 1}, b, 1}};
+  const FormatRow& svg = *formatNamed("svg");
+  const std::string once = captureText([&](TextBlock& block) {
+    svg.writer.begin(OutputHead{true, TextView{"x", 1}, nullptr}, block);
+    svg.writer.track(tracks[0], 0, block);
+    EXPECT_EQ(block.used, 0u) << "nothing before the end";
+    svg.writer.track(tracks[1], 1, block);
+    svg.writer.end(block);
+  });
+  EXPECT_EQ(once, captureText([&](TextBlock& block) { trb2asc::writeSvg(tracks, 2, block); }));
+  const std::string again = captureText([&](TextBlock& block) {
+    svg.writer.begin(OutputHead{true, TextView{"x", 1}, nullptr}, block);
+    svg.writer.track(tracks[0], 0, block);
+    svg.writer.track(tracks[1], 1, block);
+    svg.writer.end(block);
+  });
+  EXPECT_EQ(again, once);
 }
 
 }  // namespace

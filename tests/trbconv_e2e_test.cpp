@@ -268,6 +268,14 @@ TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
             "track,record,longitude,latitude\r\na,1,8.545123,47.376887\r\n"
             "a,2,8.545325,47.376825\r\nstdin," +
                 kBCsv);
+  // GPX takes the bounds of all its points first: standard input is still read only once.
+  run = trbconv({"-f", "gpx", "a.trb", "-"}, dir.path, options);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find("<name>stdin</name>\n<trkseg>\n<trkpt lat=\"-33.900000\" "
+                            "lon=\"151.200000\"><name>1</name></trkpt>"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST(Trbconv, EndsQuietlyWhenTheReaderOfItsOutputIsGone) {

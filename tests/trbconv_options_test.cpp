@@ -8,7 +8,6 @@
 #include "trbconv/options.h"
 
 using trb2asc::ConvertOptions;
-using trb2asc::OutputFormat;
 using trb2asc::parseOptions;
 using trb2asc::Request;
 
@@ -49,7 +48,7 @@ TEST(TrbconvOptions, TakesEverySpellingOfAnOptionAndItsArgument) {
   for (const auto& arguments : spellings) {
     const Parsed p = parse(arguments);
     EXPECT_EQ(p.options.request, Request::kConvert) << arguments[0] << " " << p.problem;
-    EXPECT_EQ(p.options.format, OutputFormat::kGpx) << arguments[0];
+    EXPECT_STREQ(p.options.format->name, "gpx") << arguments[0];
     EXPECT_EQ(p.inputs, std::vector<std::string>{"a.trb"}) << arguments[0];
   }
 }
@@ -58,31 +57,31 @@ TEST(TrbconvOptions, KeepsTheInputsInOrderAndEndsOptionsAtDoubleDash) {
   const Parsed p = parse({"b.trb", "-o", "out.csv", "a.trb", "--", "-f", "-"});
   EXPECT_EQ(p.options.request, Request::kConvert);
   EXPECT_EQ(std::string(p.options.outputPath), "out.csv");
-  EXPECT_EQ(p.options.format, OutputFormat::kCsv);
+  EXPECT_STREQ(p.options.format->name, "csv");
   EXPECT_EQ(p.inputs, (std::vector<std::string>{"b.trb", "a.trb", "-f", "-"}));
 }
 
 TEST(TrbconvOptions, TakesTheFormatFromTheOptionThenTheOutputsExtensionThenAsc) {
   const struct {
     std::vector<std::string> arguments;
-    OutputFormat format;
+    const char* format;
   } cases[] = {
-      {{"a.trb"}, OutputFormat::kAsc},
-      {{"-o", "t.GPX", "a.trb"}, OutputFormat::kGpx},
-      {{"-o", "t.json", "a.trb"}, OutputFormat::kGeoJson},
-      {{"-o", "t.geojson", "a.trb"}, OutputFormat::kGeoJson},
-      {{"-o", "t.Kml", "a.trb"}, OutputFormat::kKml},
-      {{"-o", "t.svg", "a.trb"}, OutputFormat::kSvg},
-      {{"-o", "t.txt", "a.trb"}, OutputFormat::kAsc},
-      {{"-o", "-", "a.trb"}, OutputFormat::kAsc},
-      {{"-f", "csv", "-o", "t.gpx", "a.trb"}, OutputFormat::kCsv},
-      {{"-d", "out", "a.trb"}, OutputFormat::kAsc},
-      {{"-f", "kml", "-d", "out", "a.trb"}, OutputFormat::kKml},
+      {{"a.trb"}, "asc"},
+      {{"-o", "t.GPX", "a.trb"}, "gpx"},
+      {{"-o", "t.json", "a.trb"}, "geojson"},
+      {{"-o", "t.geojson", "a.trb"}, "geojson"},
+      {{"-o", "t.Kml", "a.trb"}, "kml"},
+      {{"-o", "t.svg", "a.trb"}, "svg"},
+      {{"-o", "t.txt", "a.trb"}, "asc"},
+      {{"-o", "-", "a.trb"}, "asc"},
+      {{"-f", "csv", "-o", "t.gpx", "a.trb"}, "csv"},
+      {{"-d", "out", "a.trb"}, "asc"},
+      {{"-f", "kml", "-d", "out", "a.trb"}, "kml"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.arguments);
     ASSERT_EQ(p.options.request, Request::kConvert) << c.arguments[1] << " " << p.problem;
-    EXPECT_EQ(p.options.format, c.format) << c.arguments[1];
+    EXPECT_STREQ(p.options.format->name, c.format) << c.arguments[1];
   }
 }
 

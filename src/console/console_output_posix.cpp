@@ -1,10 +1,9 @@
-#include <errno.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include "console/console_output.h"
+#include "system/standard_descriptors.h"
 #include "system/write_all.h"
 
 namespace trb2asc {
@@ -21,11 +20,7 @@ void ignoreSignal(int signalNumber) {
 }  // namespace
 
 void prepareStandardOutput() {
-  for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      static_cast<void>(open("/dev/null", O_RDWR));  // takes the lowest free number: fd
-    }
-  }
+  guardStandardDescriptors();
   ignoreSignal(SIGPIPE);
   ignoreSignal(SIGXFSZ);
   // Should setvbuf fail, output is merely buffered; there is nowhere to report it.

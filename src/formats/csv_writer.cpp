@@ -4,17 +4,25 @@
 
 namespace trb2asc {
 
-void writeCsvHead(bool trackColumn, TextBlock& block) {
-  if (trackColumn) {
+namespace {
+
+// Whether the output being written has the track column: set by its head.
+bool gTrackColumn = false;
+
+}  // namespace
+
+void writeCsvHead(const OutputHead& head, TextBlock& block) {
+  gTrackColumn = head.severalInputs;
+  if (gTrackColumn) {
     appendLiteral(block, "track,");
   }
   appendLiteral(block, "record,longitude,latitude\r\n");
 }
 
-void writeCsvTrack(const NamedTrack& track, bool trackColumn, TextBlock& block) {
+void writeCsvTrack(const NamedTrack& track, size_t, TextBlock& block) {
   for (size_t i = 0; i < track.count; ++i) {
     const TrackPoint& point = track.points[i];
-    if (trackColumn) {
+    if (gTrackColumn) {
       appendCsvField(block, track.name);
       appendLiteral(block, ",");
     }
@@ -26,5 +34,7 @@ void writeCsvTrack(const NamedTrack& track, bool trackColumn, TextBlock& block) 
     appendLiteral(block, "\r\n");
   }
 }
+
+void writeCsvTail(TextBlock&) {}
 
 }  // namespace trb2asc

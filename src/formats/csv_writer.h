@@ -4,19 +4,23 @@
 #ifndef TRB2ASC_FORMATS_CSV_WRITER_H_
 #define TRB2ASC_FORMATS_CSV_WRITER_H_
 
-#include "formats/text_block.h"
-#include "formats/named_track.h"
+#include <stddef.h>
+
+#include "formats/output_format.h"
 
 namespace trb2asc {
 
-// The header: "record,longitude,latitude", or "track,record,longitude,latitude" with
-// trackColumn (chosen once per output: on when the output holds several inputs).
-void writeCsvHead(bool trackColumn, TextBlock& block);
+// The header: "record,longitude,latitude", or "track,record,longitude,latitude" when the
+// output holds several inputs (the track column is chosen here, once per output).
+void writeCsvHead(const OutputHead& head, TextBlock& block);
 
-// The rows of one input, e.g. "1,8.545123,47.376887" or with trackColumn
+// The rows of one input, e.g. "1,8.545123,47.376887" or with the track column
 // "trip,1,8.545123,47.376887" (the name quoted as appendCsvField does). Nothing for no
-// points. CSV has no tail: the output ends after the last input's rows.
-void writeCsvTrack(const NamedTrack& track, bool trackColumn, TextBlock& block);
+// points.
+void writeCsvTrack(const NamedTrack& track, size_t index, TextBlock& block);
+
+// Nothing: the output ends after the last input's rows.
+void writeCsvTail(TextBlock& block);
 
 }  // namespace trb2asc
 

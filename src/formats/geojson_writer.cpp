@@ -17,12 +17,12 @@ void appendPosition(TextBlock& block, const TrackPoint& point) {
 
 }  // namespace
 
-void writeGeoJsonHead(TextBlock& block) {
+void writeGeoJsonHead(const OutputHead&, TextBlock& block) {
   appendLiteral(block, "{\"type\":\"FeatureCollection\",\"features\":[\n");
 }
 
-void writeGeoJsonTrack(const NamedTrack& track, bool first, TextBlock& block) {
-  if (!first) {
+void writeGeoJsonTrack(const NamedTrack& track, size_t index, TextBlock& block) {
+  if (index > 0) {
     appendLiteral(block, ",\n");
   }
   appendLiteral(block, "{\"type\":\"Feature\",\"geometry\":");

@@ -5,17 +5,18 @@
 #ifndef TRB2ASC_FORMATS_GEOJSON_WRITER_H_
 #define TRB2ASC_FORMATS_GEOJSON_WRITER_H_
 
-#include "formats/text_block.h"
-#include "formats/named_track.h"
+#include <stddef.h>
+
+#include "formats/output_format.h"
 
 namespace trb2asc {
 
 // The opening of the FeatureCollection.
-void writeGeoJsonHead(TextBlock& block);
+void writeGeoJsonHead(const OutputHead& head, TextBlock& block);
 
-// One input's Feature; first is true for the output's first one (the others are preceded
-// by the comma between them). Its points must be on the globe (keepPointsOnGlobe).
-void writeGeoJsonTrack(const NamedTrack& track, bool first, TextBlock& block);
+// One input's Feature; all but the output's first (index 0) are preceded by the comma
+// between them. Its points must be on the globe (keepPointsOnGlobe).
+void writeGeoJsonTrack(const NamedTrack& track, size_t index, TextBlock& block);
 
 // The closing of the FeatureCollection and the last line end.
 void writeGeoJsonTail(TextBlock& block);

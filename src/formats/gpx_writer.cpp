@@ -26,14 +26,14 @@ size_t formatGpxLongitude(double longitude, char* out) {
 
 }  // namespace
 
-void writeGpxHead(TextBlock& block) {
+void writeGpxHead(const OutputHead&, TextBlock& block) {
   appendLiteral(block,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<gpx version=\"1.1\" creator=\"trbconv " TRB2ASC_VERSION
                 "\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n");
 }
 
-void writeGpxTrack(const NamedTrack& track, TextBlock& block) {
+void writeGpxTrack(const NamedTrack& track, size_t, TextBlock& block) {
   appendLiteral(block, "<trk>\n<name>");
   appendXmlText(block, track.name);
   appendLiteral(block, "</name>\n<trkseg>\n");

@@ -4,20 +4,21 @@
 #ifndef TRB2ASC_FORMATS_GPX_WRITER_H_
 #define TRB2ASC_FORMATS_GPX_WRITER_H_
 
-#include "formats/text_block.h"
-#include "formats/named_track.h"
+#include <stddef.h>
+
+#include "formats/output_format.h"
 
 namespace trb2asc {
 
 // The XML declaration and the opening <gpx> with creator="trbconv <version>".
-void writeGpxHead(TextBlock& block);
+void writeGpxHead(const OutputHead& head, TextBlock& block);
 
 // One input's <trk>. Its points must be on the globe (keepPointsOnGlobe); each is written
 //   <trkpt lat="47.376887" lon="8.545123"><name>1</name></trkpt>
 // with the six-decimal texts, except that a longitude whose text is 180.000000 is written
 // -180.000000 (the same meridian: the schema's longitudes stop short of 180). An input
 // with no points gives a <trk> with its name and an empty <trkseg>.
-void writeGpxTrack(const NamedTrack& track, TextBlock& block);
+void writeGpxTrack(const NamedTrack& track, size_t index, TextBlock& block);
 
 // The closing </gpx> and the last line end.
 void writeGpxTail(TextBlock& block);

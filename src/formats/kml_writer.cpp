@@ -15,14 +15,14 @@ void appendPosition(TextBlock& block, const TrackPoint& point) {
 
 }  // namespace
 
-void writeKmlHead(TextBlock& block) {
+void writeKmlHead(const OutputHead&, TextBlock& block) {
   appendLiteral(block,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
                 "<Document>\n");
 }
 
-void writeKmlTrack(const NamedTrack& track, TextBlock& block) {
+void writeKmlTrack(const NamedTrack& track, size_t, TextBlock& block) {
   appendLiteral(block, "<Folder>\n<name>");
   appendXmlText(block, track.name);
   appendLiteral(block, "</name>\n");

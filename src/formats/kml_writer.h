@@ -4,18 +4,19 @@
 #ifndef TRB2ASC_FORMATS_KML_WRITER_H_
 #define TRB2ASC_FORMATS_KML_WRITER_H_
 
-#include "formats/text_block.h"
-#include "formats/named_track.h"
+#include <stddef.h>
+
+#include "formats/output_format.h"
 
 namespace trb2asc {
 
 // The XML declaration, <kml> and the opening <Document>.
-void writeKmlHead(TextBlock& block);
+void writeKmlHead(const OutputHead& head, TextBlock& block);
 
 // One input's Folder. Its points must be on the globe (keepPointsOnGlobe). The
 // LineString's Placemark carries the input's name too; an input of one point has no
 // LineString (a line needs two), one of none only its name.
-void writeKmlTrack(const NamedTrack& track, TextBlock& block);
+void writeKmlTrack(const NamedTrack& track, size_t index, TextBlock& block);
 
 // The closing </Document></kml> and the last line end.
 void writeKmlTail(TextBlock& block);

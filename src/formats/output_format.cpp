@@ -2,33 +2,23 @@
 
 #include <string.h>
 
+#include "formats/asc_writer.h"
+#include "formats/csv_writer.h"
+#include "formats/geojson_writer.h"
+#include "formats/gpx_writer.h"
+#include "formats/kml_writer.h"
+#include "formats/svg_writer.h"
+
 namespace trb2asc {
 
 namespace {
 
-struct FormatNames {
-  OutputFormat format;
-  const char* name;
-  const char* extension;
-};
-
-constexpr FormatNames kFormatNames[] = {
-    {OutputFormat::kAsc, "asc", ".asc"},
-    {OutputFormat::kCsv, "csv", ".csv"},
-    {OutputFormat::kGpx, "gpx", ".gpx"},
-    {OutputFormat::kKml, "kml", ".kml"},
-    {OutputFormat::kGeoJson, "geojson", ".geojson"},
-    {OutputFormat::kSvg, "svg", ".svg"},
-};
-
-const FormatNames& namesOf(OutputFormat format) {
-  for (const FormatNames& names : kFormatNames) {
-    if (names.format == format) {
-      return names;
-    }
-  }
-  return kFormatNames[0];
-}
+constexpr const char* kAscExtensions[] = {".asc", nullptr};
+constexpr const char* kCsvExtensions[] = {".csv", nullptr};
+constexpr const char* kGpxExtensions[] = {".gpx", nullptr};
+constexpr const char* kKmlExtensions[] = {".kml", nullptr};
+constexpr const char* kGeoJsonExtensions[] = {".geojson", ".json", nullptr};
+constexpr const char* kSvgExtensions[] = {".svg", nullptr};
 
 char lowerAscii(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -49,45 +39,40 @@ bool equalsIgnoringCase(TextView text, const char* word) {
 
 }  // namespace
 
-bool outputFormatFromName(const char* name, OutputFormat* format) {
-  for (const FormatNames& names : kFormatNames) {
-    if (strcmp(name, names.name) == 0) {
-      *format = names.format;
-      return true;
+const FormatRow kFormatRows[] = {
+    {"asc", kAscExtensions, true, false, false, {writeAscHead, writeAscTrack, writeAscTail}},
+    {"csv", kCsvExtensions, false, false, false, {writeCsvHead, writeCsvTrack, writeCsvTail}},
+    {"gpx", kGpxExtensions, false, true, true, {writeGpxHead, writeGpxTrack, writeGpxTail}},
+    {"kml", kKmlExtensions, false, true, false, {writeKmlHead, writeKmlTrack, writeKmlTail}},
+    {"geojson",
+     kGeoJsonExtensions,
+     false,
+     true,
+     false,
+     {writeGeoJsonHead, writeGeoJsonTrack, writeGeoJsonTail}},
+    {"svg", kSvgExtensions, false, true, false, {writeSvgHead, writeSvgTrack, writeSvgTail}},
+};
+const size_t kFormatRowCount = sizeof kFormatRows / sizeof kFormatRows[0];
+
+const FormatRow* formatNamed(const char* name) {
+  for (const FormatRow& row : kFormatRows) {
+    if (strcmp(name, row.name) == 0) {
+      return &row;
     }
   }
-  return false;
+  return nullptr;
 }
 
-bool outputFormatFromPath(const char* path, PathStyle style, OutputFormat* format) {
+const FormatRow* formatOfPath(const char* path, PathStyle style) {
   const TextView extension = extensionOf(fileNameOf(path, style));
-  if (equalsIgnoringCase(extension, ".json")) {
-    *format = OutputFormat::kGeoJson;
-    return true;
-  }
-  for (const FormatNames& names : kFormatNames) {
-    if (equalsIgnoringCase(extension, names.extension)) {
-      *format = names.format;
-      return true;
+  for (const FormatRow& row : kFormatRows) {
+    for (const char* const* known = row.extensions; *known != nullptr; ++known) {
+      if (equalsIgnoringCase(extension, *known)) {
+        return &row;
+      }
     }
   }
-  return false;
-}
-
-const char* outputFormatName(OutputFormat format) {
-  return namesOf(format).name;
-}
-
-const char* outputFormatExtension(OutputFormat format) {
-  return namesOf(format).extension;
-}
-
-bool holdsOneTrackOnly(OutputFormat format) {
-  return format == OutputFormat::kAsc;
-}
-
-bool holdsPointsOnGlobeOnly(OutputFormat format) {
-  return format != OutputFormat::kAsc && format != OutputFormat::kCsv;
+  return nullptr;
 }
 
 }  // namespace trb2asc

@@ -1,42 +1,66 @@
-// Output formats: the formats an output can have, found from the name given with -f or
-// from an output path's extension, and what each implies for the output.
+// Output formats: one table with a row per format, found from the name given with -f or
+// from an output path's extension. A row says what the format implies for an output and
+// carries its writer: every format, asc and svg included, is written through the same
+// three functions, so adding a format is one writer file and one row.
 #ifndef TRB2ASC_FORMATS_OUTPUT_FORMAT_H_
 #define TRB2ASC_FORMATS_OUTPUT_FORMAT_H_
 
+#include <stddef.h>
+
+#include "formats/named_track.h"
+#include "formats/point_bounds.h"
+#include "formats/text_block.h"
+#include "formats/text_view.h"
 #include "formats/track_name.h"
 
 namespace trb2asc {
 
-enum class OutputFormat { kAsc, kCsv, kGpx, kKml, kGeoJson, kSvg };
-
-// Every format, in the order help lists them.
-inline constexpr OutputFormat kOutputFormats[] = {
-    OutputFormat::kAsc, OutputFormat::kCsv,     OutputFormat::kGpx,
-    OutputFormat::kKml, OutputFormat::kGeoJson, OutputFormat::kSvg,
+// What a writer knows of the whole output before its first track.
+struct OutputHead {
+  bool severalInputs;  // the output holds more than one input
+  // The document's name: the one input's track name, or, for several inputs, the output
+  // file's name without directory or extension ("tracks" for standard output).
+  TextView name;
+  // Every point the output will hold, for rows with needsBounds; else null.
+  const PointBounds* bounds;
 };
 
-// The format named `name` (a zero-terminated string): "asc", "csv", "gpx", "kml",
-// "geojson" or "svg", exactly so, in lower case as help writes them. Returns false, and
-// leaves *format alone, for any other text.
-bool outputFormatFromName(const char* name, OutputFormat* format);
+// One signature for every format. The caller calls begin once, track once per input of
+// the output (index 0 for its first; it picks the track's colour), and end once, all on
+// the same block, and flushes the block afterwards. A track's points and name stay valid
+// until end returns (a format may keep them until then: svg fits its picture to them all).
+struct FormatWriter {
+  void (*begin)(const OutputHead& head, TextBlock& block);
+  void (*track)(const NamedTrack& track, size_t index, TextBlock& block);
+  void (*end)(TextBlock& block);
+};
 
-// The format of the output path's file name extension (as extensionOf finds it), in any
-// letter case: .asc .csv .gpx .kml .geojson .json .svg. Returns false, and leaves *format
-// alone, for no extension or another one ("-" has none).
-bool outputFormatFromPath(const char* path, PathStyle style, OutputFormat* format);
+struct FormatRow {
+  const char* name;               // as -f takes it and help lists it: "asc", ..., "svg"
+  const char* const* extensions;  // dot included, null-ended; the first is -d's
+  bool oneTrackOnly;              // several inputs cannot share an output (asc)
+  bool pointsOnGlobeOnly;         // the map formats: only points on the globe
+  bool needsBounds;               // begin needs OutputHead::bounds
+  FormatWriter writer;
+};
 
-// The format's name as outputFormatFromName takes it: "asc", ..., "geojson", "svg".
-const char* outputFormatName(OutputFormat format);
+// Every format, in the order help lists them; the first (asc) is the default.
+extern const FormatRow kFormatRows[];
+extern const size_t kFormatRowCount;
 
-// The extension, dot included, of the outputs written with -d: ".asc", ..., ".geojson".
-const char* outputFormatExtension(OutputFormat format);
+// The format named `name` (a zero-terminated string), exactly as a row's name; null for
+// any other text.
+const FormatRow* formatNamed(const char* name);
 
-// True for a format that holds one track only (asc): several inputs cannot share an output.
-bool holdsOneTrackOnly(OutputFormat format);
+// The format of the output path's file name extension (as extensionOf finds it), any of
+// a row's extensions in any letter case; null for no extension or another one ("-" has
+// none).
+const FormatRow* formatOfPath(const char* path, PathStyle style);
 
-// True for the map formats (gpx, kml, geojson, svg), which hold only points on the globe;
-// asc and csv keep every point the range filter keeps.
-bool holdsPointsOnGlobeOnly(OutputFormat format);
+// The extension of the outputs written with -d: the row's first (".asc", ".geojson").
+inline const char* directoryExtension(const FormatRow& format) {
+  return format.extensions[0];
+}
 
 }  // namespace trb2asc
 

@@ -2,9 +2,12 @@
 
 #include <stdint.h>
 
-#include "track/decimal_format.h"
+#include <string.h>
+
 #include "formats/name_escape.h"
 #include "formats/svg_projection.h"
+#include "track/decimal_format.h"
+#include "track/record_walk.h"
 
 namespace trb2asc {
 
@@ -29,6 +32,11 @@ constexpr const char* kEndColour = "#e00000";
 
 constexpr int kCaptionTop = kSvgMapHeight + 8;
 constexpr int kCaptionLineHeight = 20;
+
+// The tracks of the picture being written, kept until its tail: it is fitted to them all.
+TrackPoint gPoints[kMaxSvgTracks][kMaxWalkRecords];
+NamedTrack gTracks[kMaxSvgTracks];
+size_t gTrackCount = 0;
 
 // Writes value10 / 10 with one decimal ("12.3", "-0.5").
 void appendTenths(TextBlock& block, int32_t value10) {
@@ -225,6 +233,27 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
   }
   appendLiteral(block, "</svg>\n");
   return true;
+}
+
+void writeSvgHead(const OutputHead&, TextBlock&) {
+  gTrackCount = 0;
+}
+
+void writeSvgTrack(const NamedTrack& track, size_t, TextBlock&) {
+  if (gTrackCount == kMaxSvgTracks) {
+    return;
+  }
+  const size_t count = track.count < kMaxWalkRecords ? track.count : kMaxWalkRecords;
+  if (count > 0) {
+    memcpy(gPoints[gTrackCount], track.points, count * sizeof(TrackPoint));
+  }
+  gTracks[gTrackCount] = NamedTrack{track.name, gPoints[gTrackCount], count};
+  ++gTrackCount;
+}
+
+void writeSvgTail(TextBlock& block) {
+  static_cast<void>(writeSvg(gTracks, gTrackCount, block));
+  gTrackCount = 0;
 }
 
 }  // namespace trb2asc

@@ -8,8 +8,7 @@
 
 #include <stddef.h>
 
-#include "formats/text_block.h"
-#include "formats/named_track.h"
+#include "formats/output_format.h"
 
 namespace trb2asc {
 
@@ -27,6 +26,14 @@ int svgHeight(size_t trackCount);
 // "no points" and has no scale bar. The caption gives "NAME: N points" ("1 point",
 // "no points") per input in input order.
 bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block);
+
+// The row's writer: the head forgets the tracks of any earlier output; each track is kept
+// (its points copied, its name held as a view: it must stay valid until the tail), at
+// most kMaxSvgTracks of them, later ones are left out; the tail draws them all with
+// writeSvg. The head writes nothing, as the picture is fitted to every track.
+void writeSvgHead(const OutputHead& head, TextBlock& block);
+void writeSvgTrack(const NamedTrack& track, size_t index, TextBlock& block);
+void writeSvgTail(TextBlock& block);
 
 }  // namespace trb2asc
 

@@ -16,6 +16,10 @@ bool isAsciiLetter(char c) {
 
 }  // namespace
 
+bool namesStandardStream(const char* path) {
+  return path != nullptr && strcmp(path, "-") == 0;
+}
+
 TextView fileNameOf(const char* path, PathStyle style) {
   size_t start = 0;
   size_t end = strlen(path);
@@ -45,7 +49,7 @@ TextView extensionOf(TextView fileName) {
 }
 
 TextView trackNameOf(const char* path, PathStyle style) {
-  if (strcmp(path, "-") == 0) {
+  if (namesStandardStream(path)) {
     return TextView{"stdin", 5};
   }
   const TextView fileName = fileNameOf(path, style);

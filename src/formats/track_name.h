@@ -28,6 +28,11 @@ inline constexpr PathStyle kNativePathStyle = PathStyle::kWindows;
 inline constexpr PathStyle kNativePathStyle = PathStyle::kPosix;
 #endif
 
+// True when path stands for a standard stream rather than a file: exactly "-" (standard
+// input as a FILE, standard output as -o's OUTPUT). "./-" names a file called "-". The one
+// place this meaning is decided.
+bool namesStandardStream(const char* path);
+
 // The last component of path (a zero-terminated string), as a view into it.
 TextView fileNameOf(const char* path, PathStyle style);
 

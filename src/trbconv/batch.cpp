@@ -3,23 +3,20 @@
 #include <errno.h>
 #include <string.h>
 
-#include "console/console_output.h"
-#include "formats/csv_writer.h"
-#include "track/decimal_format.h"
-#include "formats/geojson_writer.h"
 #include "formats/globe_filter.h"
-#include "formats/gpx_writer.h"
-#include "formats/kml_writer.h"
+#include "formats/named_track.h"
 #include "formats/output_format.h"
-#include "track/record_walk.h"
+#include "formats/point_bounds.h"
 #include "formats/svg_writer.h"
 #include "formats/text_block.h"
-#include "io/file.h"
-#include "track/track_loader.h"
 #include "formats/track_name.h"
-#include "formats/named_track.h"
-#include "track/track_store.h"
 #include "formats/track_summary.h"
+#include "io/file.h"
+#include "track/decimal_format.h"
+#include "track/record_walk.h"
+#include "track/track_loader.h"
+#include "track/track_store.h"
+#include "trbconv/batch_output.h"
 #include "trbconv/options.h"
 #include "trbconv/report.h"
 #include "trbconv/standard_streams.h"
@@ -32,11 +29,11 @@ namespace {
 // ---- the run's static stores: none grows with the number of inputs it converts -------
 
 TrackStore gStore;
-char gAscText[kAscTextCapacity];
 TrackPoint gPoints[kMaxWalkRecords];
-// The tracks of one picture, held until all are read: the picture is fitted to them all.
-TrackPoint gPicturePoints[kMaxSvgTracks][kMaxWalkRecords];
-NamedTrack gPictureTracks[kMaxSvgTracks];
+// Standard input as a first pass loaded it: it cannot be read twice.
+TrackStore gStandardInputStore;
+LoadResult gStandardInputLoad;
+bool gStandardInputHeld = false;
 // Slot 0: the input being converted (its path and the file it was read from); then every
 // input by the identity it had when the run started, so that no output replaces an input
 // this run has yet to read.
@@ -44,291 +41,181 @@ ProtectedInput gInputs[kMaxInputs + 1];
 // The files this run wrote with -d, so that a second input of the same name is refused.
 FileIdentity gWritten[kMaxInputs];
 size_t gWrittenCount = 0;
-OutputFile gOutputFile;
+Output gOutput;
 char gOutputPath[kOutputPathCapacity];
 char gBlock[65536];
 
-// ---- where the text goes ----------------------------------------------------------------
-
-// Standard output in messages: its "-" would read as standard input.
-constexpr char kStandardOutputName[] = "standard output";
-
-struct Output {
-  bool toFile;       // gOutputFile; else standard output
-  const char* path;  // as given, for messages (kStandardOutputName for standard output)
-  bool failed;
-  int error;
-};
-
-void writeToOutput(void* context, const char* text, size_t length) {
-  Output* out = static_cast<Output*>(context);
-  if (out->failed) {
-    return;
-  }
-  if (out->toFile) {
-    if (!writeOutputFile(&gOutputFile, text, length)) {
-      out->failed = true;
-      out->error = gOutputFile.error;
-    }
-    return;
-  }
-  if (!writeFile(standardOutputFile(), text, length)) {
-    if (lastWriteHitClosedPipe(errno)) {
-      endByClosedPipe();
-    }
-    out->failed = true;
-    out->error = errno;
-  }
-}
-
-// Opens the output at path ("-" or null: standard output), refusing any input's file.
-// Reports a refusal; returns false then.
-bool openOutput(const char* path, size_t protectedCount, Output* out) {
-  *out = Output{false, kStandardOutputName, false, 0};
-  if (path == nullptr || strcmp(path, "-") == 0) {
-    return true;
-  }
-  out->toFile = true;
-  out->path = path;
-  switch (openOutputFile(path, ProtectedInputs{gInputs, protectedCount}, &gOutputFile)) {
-    case OutputOpen::kOpened:
-      if (gOutputFile.kind == OutputKind::kReplacement) {
-        removeOnTermination(gOutputFile.temporary);
-      }
-      return true;
-    case OutputOpen::kIsProtected:
-      reportProblem(path, "is an input of this run, not overwritten");
-      return false;
-    case OutputOpen::kFailed:
-      reportSystemError(path, "", gOutputFile.error);
-      return false;
-  }
-  return false;
-}
-
-// Puts a file output in place (or gives it up when nothing was converted into it).
-// Returns false, reported, when the output is not whole.
-bool closeOutput(Output* out, bool keep) {
-  if (out->toFile) {
-    if (!keep || out->failed) {
-      abandonOutputFile(&gOutputFile);
-    } else if (!commitOutputFile(&gOutputFile)) {
-      out->failed = true;
-      out->error = gOutputFile.error;
-    }
-  }
-  // Only now: a signal before the rename still finds the temporary file to remove, one
-  // after it finds nothing left under that name.
-  removeOnTermination(nullptr);
-  if (out->failed) {
-    reportSystemError(out->path, "", out->error);
-    return false;
-  }
-  return true;
-}
-
 // ---- inputs -----------------------------------------------------------------------------
 
-bool isStandardInput(const char* path) {
-  return strcmp(path, "-") == 0;
-}
+// One input that could be read, as the loop over the inputs hands it on.
+struct Input {
+  const char* path;  // as given
+  LoadResult load;
+  NamedTrack track;  // its name and points (only those on the globe when asked)
+  size_t kept;       // points the range filter kept
+  int lastRecord;    // number of the last record examined
+};
 
-// Loads one input into the store and reports what went wrong or deserves a warning.
-bool loadInput(const char* path, LoadResult* load) {
-  *load = isStandardInput(path) ? loadTrackTailFrom(standardInputFile(), gStore)
-                                : loadTrackTail(path, gStore);
+// Loads the input at path into a store and reports (unless quiet) what went wrong or
+// deserves a warning. Standard input is read once: a second load gives the first's store.
+const TrackStore* loadInput(const char* path, bool quiet, LoadResult* load) {
+  const TrackStore* store = &gStore;
+  if (!namesStandardStream(path)) {
+    *load = loadTrackTail(path, gStore);
+  } else if (gStandardInputHeld) {
+    *load = gStandardInputLoad;
+    store = &gStandardInputStore;
+  } else {
+    *load = loadTrackTailFrom(standardInputFile(), gStandardInputStore);
+    gStandardInputLoad = *load;
+    gStandardInputHeld = true;
+    store = &gStandardInputStore;
+  }
+  if (quiet) {
+    return load->status == LoadStatus::kLoaded ? store : nullptr;
+  }
   switch (load->status) {
     case LoadStatus::kLoaded:
       break;
     case LoadStatus::kNotOpened:
       reportSystemError(path, "", load->error);
-      return false;
+      return nullptr;
     case LoadStatus::kNotRegular:
       reportProblem(path, "not a regular file");
-      return false;
+      return nullptr;
     case LoadStatus::kInUse:
       reportProblem(path, "in use by another program that writes it");
-      return false;
+      return nullptr;
     case LoadStatus::kReadFailed:
       reportSystemError(path, "could not be read: ", load->error);
-      return false;
+      return nullptr;
   }
   if (load->overflow) {
     reportProblem(path, "only the first 65,535 bytes after the point count are read");
   }
-  if (walkedRecordCount(gStore, load->pointCount) == 0) {
+  if (walkedRecordCount(*store, load->pointCount) == 0) {
     reportProblem(path, "no records");
   }
+  return store;
+}
+
+// "PATH: N <what>" with "1 <one>" for a single one, as a warning.
+void reportCount(const char* path, size_t count, const char* one, const char* several) {
+  char number[kMaxDecimalLength + 1];
+  number[formatDecimal(static_cast<unsigned>(count), number)] = '\0';
+  const char* parts[] = {shownPath(path), ": ", number, count == 1 ? one : several};
+  reportLine(parts, 4);
+}
+
+// Reads the input at path into *input: its kept points, only those on the globe when
+// globeOnly (with a warning, unless quiet, for those left out). False when it could not
+// be read.
+bool readInput(const char* path, bool globeOnly, bool quiet, Input* input) {
+  const TrackStore* store = loadInput(path, quiet, &input->load);
+  if (store == nullptr) {
+    return false;
+  }
+  input->path = path;
+  input->kept = collectTrackPoints(*store, input->load.pointCount, gPoints, &input->lastRecord);
+  size_t count = input->kept;
+  if (globeOnly) {
+    count = keepPointsOnGlobe(gPoints, input->kept, gPoints);
+    if (count < input->kept && !quiet) {
+      reportCount(path, input->kept - count, " point off the globe left out",
+                  " points off the globe left out");
+    }
+  }
+  input->track = NamedTrack{trackNameOf(path, kNativePathStyle), gPoints, count};
   return true;
 }
 
-// The loaded input's kept points, only those on the globe for the map formats (with a
-// warning for those left out). Returns the number in points.
-size_t pointsOf(const char* path, const LoadResult& load, OutputFormat format, TrackPoint* points) {
-  int lastRecord = 0;
-  const size_t kept = collectTrackPoints(gStore, load.pointCount, points, &lastRecord);
-  if (!holdsPointsOnGlobeOnly(format)) {
-    return kept;
-  }
-  const size_t onGlobe = keepPointsOnGlobe(points, kept, points);
-  if (onGlobe < kept) {
-    char number[kMaxDecimalLength + 1];
-    number[formatDecimal(static_cast<unsigned>(kept - onGlobe), number)] = '\0';
-    const char* parts[] = {
-        shownPath(path), ": ", number,
-        kept - onGlobe == 1 ? " point off the globe left out" : " points off the globe left out"};
-    reportLine(parts, 4);
-  }
-  return onGlobe;
-}
+// What the loop does with each input that could be read; false stops the loop.
+using InputVisit = bool (*)(void* context, const Input& input);
 
-// ---- formats ----------------------------------------------------------------------------
-
-// The pieces of a format that streams its tracks: what comes before the first, each
-// track, and what comes after the last. asc is one piece of text; svg is drawn whole.
-struct StreamedFormat {
-  void (*head)(bool severalInputs, TextBlock& block);
-  void (*track)(const NamedTrack& track, bool severalInputs, bool first, TextBlock& block);
-  void (*tail)(TextBlock& block);
-};
-
-void nothingBefore(bool, TextBlock&) {}
-void nothingAfter(TextBlock&) {}
-
-StreamedFormat streamedFormat(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kCsv:
-      return {writeCsvHead,
-              [](const NamedTrack& t, bool several, bool, TextBlock& b) {
-                writeCsvTrack(t, several, b);
-              },
-              nothingAfter};
-    case OutputFormat::kGpx:
-      return {[](bool, TextBlock& b) { writeGpxHead(b); },
-              [](const NamedTrack& t, bool, bool, TextBlock& b) { writeGpxTrack(t, b); },
-              writeGpxTail};
-    case OutputFormat::kKml:
-      return {[](bool, TextBlock& b) { writeKmlHead(b); },
-              [](const NamedTrack& t, bool, bool, TextBlock& b) { writeKmlTrack(t, b); },
-              writeKmlTail};
-    case OutputFormat::kGeoJson:
-      return {[](bool, TextBlock& b) { writeGeoJsonHead(b); },
-              [](const NamedTrack& t, bool, bool first, TextBlock& b) {
-                writeGeoJsonTrack(t, first, b);
-              },
-              writeGeoJsonTail};
-    case OutputFormat::kAsc:
-    case OutputFormat::kSvg:
+// The one loop over the inputs: reads each in the order given and hands those that could
+// be read to visit. Returns false when an input could not be read (the others went on).
+bool visitInputs(const ConvertOptions& options, bool globeOnly, bool quiet, InputVisit visit,
+                 void* context) {
+  bool allRead = true;
+  static Input input;
+  for (int i = 0; i < options.inputCount; ++i) {
+    if (!readInput(options.inputs[i], globeOnly, quiet, &input)) {
+      allRead = false;
+      continue;
+    }
+    if (!visit(context, input)) {
       break;
+    }
   }
-  return {nothingBefore, nullptr, nothingAfter};
+  return allRead;
 }
 
-// Writes the loaded input as one track of the output.
-void writeTrack(OutputFormat format, const char* path, const LoadResult& load, bool severalInputs,
-                bool first, TextBlock& block) {
-  if (format == OutputFormat::kAsc) {
-    // The very text trb2asc writes for the same store.
-    const AscText text = writeAscText(gStore, load.pointCount, gAscText);
-    appendText(block, gAscText, text.length);
-    return;
-  }
-  const NamedTrack track{trackNameOf(path, kNativePathStyle), gPoints,
-                         pointsOf(path, load, format, gPoints)};
-  const StreamedFormat pieces = streamedFormat(format);
-  pieces.track(track, severalInputs, first, block);
+bool addToBounds(void* context, const Input& input) {
+  addToPointBounds(*static_cast<PointBounds*>(context), input.track.points, input.track.count);
+  return true;
 }
 
 // ---- the three ways of running ----------------------------------------------------------
 
+struct IntoOne {
+  const ConvertOptions* options;
+  OutputHead head;
+  size_t tracks;  // written so far
+  bool failed;    // the output could not be opened
+  TextBlock block;
+};
+
+// Opens the output at the first input that could be read, so that a run none of whose
+// inputs can be read touches no output.
+bool writeIntoOne(void* context, const Input& input) {
+  IntoOne& run = *static_cast<IntoOne*>(context);
+  const FormatWriter& writer = run.options->format->writer;
+  if (run.tracks == 0) {
+    const size_t inputs = static_cast<size_t>(run.options->inputCount);
+    if (!openOutput(run.options->outputPath, ProtectedInputs{gInputs, inputs + 1}, &gOutput)) {
+      run.failed = true;
+      return false;
+    }
+    run.block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &gOutput);
+    if (!run.head.severalInputs) {
+      run.head.name = input.track.name;
+    }
+    writer.begin(run.head, run.block);
+  }
+  writer.track(input.track, run.tracks, run.block);
+  ++run.tracks;
+  return true;
+}
+
 // Every input into one output (a file or standard output), one track each.
 int convertIntoOne(const ConvertOptions& options) {
-  const size_t inputs = static_cast<size_t>(options.inputCount);
-  int status = kExitSuccess;
-  Output out;
-  if (!openOutput(options.outputPath, inputs + 1, &out)) {
+  const FormatRow& format = *options.format;
+  static PointBounds bounds;
+  IntoOne run{&options, OutputHead{holdsSeveralInputs(options), TextView{"", 0}, nullptr}, 0, false,
+              TextBlock{}};
+  if (run.head.severalInputs) {
+    run.head.name = severalInputsName(options.outputPath);
+  }
+  if (format.needsBounds) {
+    // A first pass, quiet: the second reports.
+    bounds = PointBounds{};
+    static_cast<void>(visitInputs(options, format.pointsOnGlobeOnly, true, addToBounds, &bounds));
+    run.head.bounds = &bounds;
+  }
+  int status = visitInputs(options, format.pointsOnGlobeOnly, false, writeIntoOne, &run)
+                   ? kExitSuccess
+                   : kExitFailure;
+  if (run.failed) {
     return kExitFailure;
   }
-  TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
-  const bool several = holdsSeveralInputs(options);
-  const StreamedFormat pieces = streamedFormat(options.format);
-  size_t converted = 0;
-  for (size_t i = 0; i < inputs; ++i) {
-    const char* path = options.inputs[i];
-    LoadResult load;
-    if (!loadInput(path, &load)) {
+  if (run.tracks > 0) {
+    format.writer.end(run.block);
+    flushText(run.block);
+    if (!closeOutput(&gOutput, true)) {
       status = kExitFailure;
-      continue;
     }
-    if (converted == 0) {
-      pieces.head(several, block);
-    }
-    writeTrack(options.format, path, load, several, converted == 0, block);
-    ++converted;
-  }
-  if (converted > 0) {
-    pieces.tail(block);
-    flushText(block);
-  }
-  // An output none of whose inputs could be read keeps what it held.
-  if (!closeOutput(&out, converted > 0)) {
-    status = kExitFailure;
   }
   return status;
-}
-
-// Every input into one picture: all are read first, as the picture is fitted to them all.
-int drawIntoOne(const ConvertOptions& options) {
-  int status = kExitSuccess;
-  size_t tracks = 0;
-  for (int i = 0; i < options.inputCount; ++i) {
-    const char* path = options.inputs[i];
-    LoadResult load;
-    if (!loadInput(path, &load)) {
-      status = kExitFailure;
-      continue;
-    }
-    TrackPoint* points = gPicturePoints[tracks];
-    gPictureTracks[tracks] = NamedTrack{trackNameOf(path, kNativePathStyle), points,
-                                        pointsOf(path, load, OutputFormat::kSvg, points)};
-    ++tracks;
-  }
-  if (tracks == 0) {
-    return status;
-  }
-  Output out;
-  if (!openOutput(options.outputPath, static_cast<size_t>(options.inputCount) + 1, &out)) {
-    return kExitFailure;
-  }
-  TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
-  writeSvg(gPictureTracks, tracks, block);
-  flushText(block);
-  if (!closeOutput(&out, true)) {
-    status = kExitFailure;
-  }
-  return status;
-}
-
-// DIRECTORY/NAME.EXT for the input at path, in gOutputPath. False when it does not fit.
-bool directoryOutputPath(const char* directory, const char* path, OutputFormat format) {
-  const TextView name = trackNameOf(path, kNativePathStyle);
-  const char* extension = outputFormatExtension(format);
-  const size_t directoryLength = strlen(directory);
-  const bool separator = directoryLength > 0 && directory[directoryLength - 1] != '/';
-  const size_t length = directoryLength + (separator ? 1 : 0) + name.length + strlen(extension);
-  if (length >= sizeof gOutputPath) {
-    return false;
-  }
-  char* next = gOutputPath;
-  memcpy(next, directory, directoryLength);
-  next += directoryLength;
-  if (separator) {
-    *next++ = '/';
-  }
-  memcpy(next, name.text, name.length);
-  next += name.length;
-  memcpy(next, extension, strlen(extension) + 1);
-  return true;
 }
 
 bool writtenByThisRun(const char* path) {
@@ -344,85 +231,90 @@ bool writtenByThisRun(const char* path) {
   return false;
 }
 
+struct EachIntoDirectory {
+  const ConvertOptions* options;
+  bool failed;  // an output failed
+};
+
+// The input's own output, in the directory, named after it.
+bool writeIntoDirectory(void* context, const Input& input) {
+  EachIntoDirectory& run = *static_cast<EachIntoDirectory*>(context);
+  const ConvertOptions& options = *run.options;
+  const FormatRow& format = *options.format;
+  if (!directoryOutputPath(options.directory, input.path, format, gOutputPath,
+                           sizeof gOutputPath)) {
+    reportSystemError(input.path, "no output name in the directory: ", ENAMETOOLONG);
+    run.failed = true;
+    return true;
+  }
+  if (writtenByThisRun(gOutputPath)) {
+    reportProblem(gOutputPath, "written for an earlier input of this run, not overwritten");
+    run.failed = true;
+    return true;
+  }
+  // This input by its path and the file it was read from, and every other by identity.
+  gInputs[0] = ProtectedInput{input.path, input.load.source};
+  const size_t inputs = static_cast<size_t>(options.inputCount);
+  if (!openOutput(gOutputPath, ProtectedInputs{gInputs, inputs + 1}, &gOutput)) {
+    run.failed = true;
+    return true;
+  }
+  static PointBounds bounds;
+  bounds = PointBounds{};
+  if (format.needsBounds) {
+    addToPointBounds(bounds, input.track.points, input.track.count);
+  }
+  TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &gOutput);
+  format.writer.begin(OutputHead{false, input.track.name, format.needsBounds ? &bounds : nullptr},
+                      block);
+  format.writer.track(input.track, 0, block);
+  format.writer.end(block);
+  flushText(block);
+  if (!closeOutput(&gOutput, true)) {
+    run.failed = true;
+    return true;
+  }
+  if (gWrittenCount < kMaxInputs && identityOfPath(gOutputPath, &gWritten[gWrittenCount])) {
+    ++gWrittenCount;
+  }
+  return true;
+}
+
 // One output per input, in the directory, named after the input.
 int convertEachIntoDirectory(const ConvertOptions& options) {
-  int status = kExitSuccess;
-  for (int i = 0; i < options.inputCount; ++i) {
-    const char* path = options.inputs[i];
-    LoadResult load;
-    if (!loadInput(path, &load)) {
-      status = kExitFailure;
-      continue;
-    }
-    if (!directoryOutputPath(options.directory, path, options.format)) {
-      reportSystemError(path, "no output name in the directory: ", ENAMETOOLONG);
-      status = kExitFailure;
-      continue;
-    }
-    if (writtenByThisRun(gOutputPath)) {
-      reportProblem(gOutputPath, "written for an earlier input of this run, not overwritten");
-      status = kExitFailure;
-      continue;
-    }
-    // This input by its path and the file it was read from, and every other by identity.
-    gInputs[0] = ProtectedInput{path, load.source};
-    Output out;
-    if (!openOutput(gOutputPath, static_cast<size_t>(options.inputCount) + 1, &out)) {
-      status = kExitFailure;
-      continue;
-    }
-    TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
-    if (options.format == OutputFormat::kSvg) {
-      gPictureTracks[0] = NamedTrack{trackNameOf(path, kNativePathStyle), gPoints,
-                                     pointsOf(path, load, OutputFormat::kSvg, gPoints)};
-      writeSvg(gPictureTracks, 1, block);
-    } else {
-      const StreamedFormat pieces = streamedFormat(options.format);
-      pieces.head(false, block);
-      writeTrack(options.format, path, load, false, true, block);
-      pieces.tail(block);
-    }
-    flushText(block);
-    if (!closeOutput(&out, true)) {
-      status = kExitFailure;
-      continue;
-    }
-    if (gWrittenCount < kMaxInputs && identityOfPath(gOutputPath, &gWritten[gWrittenCount])) {
-      ++gWrittenCount;
-    }
-  }
-  return status;
+  EachIntoDirectory run{&options, false};
+  const bool allRead =
+      visitInputs(options, options.format->pointsOnGlobeOnly, false, writeIntoDirectory, &run);
+  return allRead && !run.failed ? kExitSuccess : kExitFailure;
+}
+
+bool describe(void* context, const Input& input) {
+  TextBlock& block = *static_cast<TextBlock*>(context);
+  writeSummaryLine(
+      input.path,
+      summarizeTrack(input.track.points, input.track.count, input.lastRecord, input.load.overflow),
+      block);
+  // Each line reaches the reader before the next input is read.
+  flushText(block);
+  return true;
 }
 
 // A summary line per input on standard output.
 int describeEach(const ConvertOptions& options) {
-  int status = kExitSuccess;
-  Output out{false, kStandardOutputName, false, 0};
-  TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &out);
+  startStandardOutput(&gOutput);
+  TextBlock block = makeTextBlock(gBlock, sizeof gBlock, writeToOutput, &gOutput);
   writeSummaryHead(block);
-  for (int i = 0; i < options.inputCount; ++i) {
-    const char* path = options.inputs[i];
-    LoadResult load;
-    if (!loadInput(path, &load)) {
-      status = kExitFailure;
-      continue;
-    }
-    int lastRecord = 0;
-    const size_t kept = collectTrackPoints(gStore, load.pointCount, gPoints, &lastRecord);
-    writeSummaryLine(path, summarizeTrack(gPoints, kept, lastRecord, load.overflow), block);
-    // Each line reaches the reader before the next input is read.
-    flushText(block);
-  }
-  if (out.failed) {
-    reportSystemError(out.path, "", out.error);
+  int status = visitInputs(options, false, false, describe, &block) ? kExitSuccess : kExitFailure;
+  if (gOutput.failed) {
+    reportSystemError(gOutput.path, "", gOutput.error);
     status = kExitFailure;
   }
   return status;
 }
 
 void writeStandardOutputText(const char* text) {
-  Output out{false, kStandardOutputName, false, 0};
-  writeToOutput(&out, text, strlen(text));
+  startStandardOutput(&gOutput);
+  writeToOutput(&gOutput, text, strlen(text));
 }
 
 // Fills slots 1.. of gInputs with the inputs' identities as the run starts; slot 0 is for
@@ -433,7 +325,7 @@ void protectInputs(const ConvertOptions& options, bool withPaths) {
     const char* path = options.inputs[i];
     ProtectedInput& slot = gInputs[i + 1];
     slot = ProtectedInput{nullptr, FileIdentity{0, 0, false}};
-    if (isStandardInput(path)) {
+    if (namesStandardStream(path)) {
       continue;
     }
     // One output among many inputs may afford a lookup of each path when it is opened;
@@ -465,7 +357,7 @@ int runTrbconv(int argc, char** argv) {
       break;
   }
   for (int i = 0; i < options.inputCount; ++i) {
-    if (isStandardInput(options.inputs[i]) && standardInputIsTerminal()) {
+    if (namesStandardStream(options.inputs[i]) && standardInputIsTerminal()) {
       const char* parts[] = {
           "standard input is a terminal: pipe a track-tail file in, or name one"};
       reportLine(parts, 1);
@@ -475,7 +367,7 @@ int runTrbconv(int argc, char** argv) {
   if (options.request == Request::kInfo) {
     return describeEach(options);
   }
-  if (options.format == OutputFormat::kSvg && options.directory == nullptr &&
+  if (options.directory == nullptr && options.format->writer.track == writeSvgTrack &&
       options.inputCount > static_cast<int>(kMaxSvgTracks)) {
     const char* parts[] = {"one picture shows at most 64 tracks: use -d DIRECTORY for more"};
     reportLine(parts, 1);
@@ -484,9 +376,6 @@ int runTrbconv(int argc, char** argv) {
   protectInputs(options, options.directory == nullptr);
   if (options.directory != nullptr) {
     return convertEachIntoDirectory(options);
-  }
-  if (options.format == OutputFormat::kSvg) {
-    return drawIntoOne(options);
   }
   return convertIntoOne(options);
 }

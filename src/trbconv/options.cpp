@@ -53,15 +53,10 @@ const char* problemOption(int option, int argc, char** argv) {
   return shortOption;
 }
 
-bool isStandardStream(const char* path) {
-  return path != nullptr && strcmp(path, "-") == 0;
-}
-
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
-  ConvertOptions options{
-      Request::kConvert, OutputFormat::kAsc, nullptr, nullptr, nullptr, 0, "", ""};
+  ConvertOptions options{Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -127,7 +122,11 @@ ConvertOptions parseOptions(int argc, char** argv) {
   if (problem != nullptr) {
     return usageError(options, problem, subject);
   }
-  if (formatName != nullptr && !outputFormatFromName(formatName, &options.format)) {
+  if (formatName != nullptr) {
+    options.format = formatNamed(formatName);
+  }
+  if (options.format == nullptr) {
+    options.format = &kFormatRows[0];
     return usageError(options, "unknown format (asc, csv, gpx, kml, geojson, svg): ", formatName);
   }
   if (options.inputCount == 0) {
@@ -147,7 +146,7 @@ ConvertOptions parseOptions(int argc, char** argv) {
   }
   int standardInputs = 0;
   for (int i = 0; i < options.inputCount; ++i) {
-    standardInputs += isStandardStream(options.inputs[i]) ? 1 : 0;
+    standardInputs += namesStandardStream(options.inputs[i]) ? 1 : 0;
   }
   if (standardInputs > 1) {
     return usageError(options, "- (standard input) can be read only once", "");
@@ -159,11 +158,14 @@ ConvertOptions parseOptions(int argc, char** argv) {
     return options;
   }
   if (formatName == nullptr && options.outputPath != nullptr &&
-      !isStandardStream(options.outputPath)) {
+      !namesStandardStream(options.outputPath)) {
     // An unknown extension keeps the default.
-    static_cast<void>(outputFormatFromPath(options.outputPath, kNativePathStyle, &options.format));
+    const FormatRow* fromPath = formatOfPath(options.outputPath, kNativePathStyle);
+    if (fromPath != nullptr) {
+      options.format = fromPath;
+    }
   }
-  if (holdsOneTrackOnly(options.format) && options.directory == nullptr && options.inputCount > 1) {
+  if (options.format->oneTrackOnly && options.directory == nullptr && options.inputCount > 1) {
     return usageError(options, "asc holds one track: use -d DIRECTORY for several inputs", "");
   }
   return options;

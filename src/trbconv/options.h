@@ -12,10 +12,10 @@ enum class Request { kConvert, kInfo, kHelp, kVersion, kUsageError };
 // Built once by parseOptions and read-only afterwards. Paths point into argv.
 struct ConvertOptions {
   Request request;
-  OutputFormat format;     // from -f, else OUTPUT's extension, else asc
-  const char* outputPath;  // -o; null (or "-"): standard output
-  const char* directory;   // -d; null unless given
-  char** inputs;           // the FILE arguments in the order given ("-": standard input)
+  const FormatRow* format;  // from -f, else OUTPUT's extension, else asc (never null)
+  const char* outputPath;   // -o; null (or "-"): standard output
+  const char* directory;    // -d; null unless given
+  char** inputs;            // the FILE arguments in the order given ("-": standard input)
   int inputCount;
   // For kUsageError: the line's text after "trbconv: ", in two parts (either may be "").
   const char* problem;

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "console/console_output.h"
+#include "formats/track_name.h"
 
 namespace trb2asc {
 
@@ -23,7 +24,7 @@ void reportLine(const char* const* parts, size_t count) {
 }
 
 const char* shownPath(const char* path) {
-  return strcmp(path, "-") == 0 ? "standard input" : path;
+  return namesStandardStream(path) ? "standard input" : path;
 }
 
 void reportProblem(const char* path, const char* what) {

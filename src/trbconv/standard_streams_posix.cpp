@@ -1,9 +1,9 @@
 #include <errno.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "system/standard_descriptors.h"
 #include "trbconv/standard_streams.h"
 
 namespace trb2asc {
@@ -38,13 +38,7 @@ void removeOnTermination(const char* temporaryPath) {
 }
 
 void prepareStandardStreams() {
-  // A closed descriptor 0 to 2 would be taken by the first file opened, and output
-  // meant for the caller's stream would land in it.
-  for (int fd = 0; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      static_cast<void>(open("/dev/null", O_RDWR));  // takes the lowest free number: fd
-    }
-  }
+  guardStandardDescriptors();
   setSignalAction(SIGPIPE, SIG_IGN);
   setSignalAction(SIGXFSZ, SIG_IGN);
   // Signals the caller had ignored (nohup, a shell's background job) stay ignored.
