@@ -174,8 +174,12 @@ std::string gDirectory;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/fuzz_trbconv.XXXXXX";
-  FUZZ_CHECK(mkdtemp(pattern) != nullptr);
+  // In memory where there is a tmpfs: the run writes files, and a disk makes it slow.
+  struct stat shm;
+  const bool inMemory = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) &&
+                        access("/dev/shm", W_OK) == 0;
+  std::string pattern = std::string(inMemory ? "/dev/shm" : "/tmp") + "/fuzz_trbconv.XXXXXX";
+  FUZZ_CHECK(mkdtemp(&pattern[0]) != nullptr);
   gDirectory = pattern;
   std::atexit([] { removeTree(gDirectory); });
   return 0;
