@@ -60,11 +60,53 @@ TEST(SvgWriter, OnePointOrOneSpotIsADotWithA100MetreBar) {
   for (const std::vector<TrackPoint>* points : {&one, &same}) {
     const NamedTrack track = piece("t", *points);
     const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
-    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"5\" fill=\"#00c000\""),
+    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"2\" fill=\"#00c000\""),
               std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"6\" fill=\"none\" "
+                       "stroke=\"#1f77b4\" stroke-width=\"3\"/>"),
+              std::string::npos)
+        << "ringed in its colour";
     EXPECT_NE(svg.find(">100 m</text>"), std::string::npos);
     EXPECT_NE(svg.find("40.0,580 140.0,580"), std::string::npos) << "100 px at 1 m a pixel";
   }
+}
+
+// Tracks of a few km 5,000 km apart are each under a pixel: each is ringed in its own
+// colour (dashed after the palette's first round), its dots shrunk to 2 px; a track that
+// fills the map has 5 px dots and no ring.
+TEST(SvgWriter, EveryTrackShowsInItsColourAtAnyScale) {
+  const std::vector<TrackPoint> zurich = {{1, 8.54, 47.37}, {2, 8.56, 47.38}, {3, 8.58, 47.36}};
+  const std::vector<TrackPoint> lagos = {{1, 3.38, 6.52}, {2, 3.40, 6.53}};
+  std::vector<NamedTrack> tracks = {piece("zurich", zurich), piece("lagos", lagos)};
+  std::string svg = captureText(
+      [&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"3\"/>"), 1u);
+  EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#ff7f0e\" stroke-width=\"3\"/>"), 1u);
+  EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#00c000\""), 2u);
+  EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#e00000\""), 2u);
+
+  const NamedTrack alone = piece("zurich", zurich);
+  svg = captureText([&](TextBlock& block) { writeSvg(&alone, 1, block); });
+  EXPECT_EQ(occurrences(svg, "stroke-width=\"3\""), 0u);
+  EXPECT_EQ(occurrences(svg, "r=\"5\" fill="), 2u);
+
+  // The 17th track: the first colour again, dashed.
+  tracks.assign(17, piece("lagos", lagos));
+  tracks[0] = piece("zurich", zurich);
+  svg = captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "stroke=\"#1f77b4\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>"),
+            1u);
+}
+
+// Tracks on both sides of the 180th meridian, a few km apart, share a frame of their own
+// size: the map is not stretched round the globe.
+TEST(SvgWriter, TracksOnBothSidesOf180KeepAFrameOfTheirOwnSize) {
+  const std::vector<TrackPoint> east = {{1, 179.95, -16.8}, {2, 179.99, -16.81}};
+  const std::vector<TrackPoint> west = {{1, -179.99, -16.82}, {2, -179.95, -16.83}};
+  const NamedTrack tracks[] = {piece("east", east), piece("west", west)};
+  const std::string svg = captureText([&](TextBlock& block) { writeSvg(tracks, 2, block); });
+  EXPECT_NE(svg.find(">2 km</text>"), std::string::npos) << svg;
+  EXPECT_EQ(occurrences(svg, "stroke-width=\"3\""), 0u) << "both big enough to see";
 }
 
 TEST(SvgWriter, SaysSoWhenThereIsNothingToDraw) {

@@ -4,6 +4,7 @@
 
 #include "track/fixed6_format.h"
 #include "formats/name_escape.h"
+#include "formats/palette.h"
 
 namespace trb2asc {
 
@@ -26,17 +27,36 @@ size_t formatGpxLongitude(double longitude, char* out) {
 
 }  // namespace
 
-void writeGpxHead(const OutputHead&, TextBlock& block) {
+void writeGpxHead(const OutputHead& head, TextBlock& block) {
   appendLiteral(block,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                 "<gpx version=\"1.1\" creator=\"trbconv " TRB2ASC_VERSION
-                "\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n");
+                "\" xmlns=\"http://www.topografix.com/GPX/1/1\""
+                " xmlns:gpx_style=\"http://www.topografix.com/GPX/gpx_style/0/2\">\n"
+                "<metadata>\n<name>");
+  appendXmlText(block, head.name);
+  appendLiteral(block, "</name>\n");
+  if (head.bounds != nullptr && head.bounds->any) {
+    appendLiteral(block, "<bounds minlat=\"");
+    appendFixed6(block, head.bounds->south);
+    appendLiteral(block, "\" minlon=\"");
+    appendFormatted<kMaxFixed6Length>(block, formatGpxLongitude, head.bounds->west);
+    appendLiteral(block, "\" maxlat=\"");
+    appendFixed6(block, head.bounds->north);
+    appendLiteral(block, "\" maxlon=\"");
+    appendFormatted<kMaxFixed6Length>(block, formatGpxLongitude, head.bounds->east);
+    appendLiteral(block, "\"/>\n");
+  }
+  appendLiteral(block, "</metadata>\n");
 }
 
-void writeGpxTrack(const NamedTrack& track, size_t, TextBlock& block) {
+void writeGpxTrack(const NamedTrack& track, size_t index, TextBlock& block) {
   appendLiteral(block, "<trk>\n<name>");
   appendXmlText(block, track.name);
-  appendLiteral(block, "</name>\n<trkseg>\n");
+  appendLiteral(block,
+                "</name>\n<extensions><gpx_style:line><gpx_style:color>");
+  appendFormatted<kColourHexLength>(block, formatColourHex, trackColour(index));
+  appendLiteral(block, "</gpx_style:color></gpx_style:line></extensions>\n<trkseg>\n");
   for (size_t i = 0; i < track.count; ++i) {
     const TrackPoint& point = track.points[i];
     appendLiteral(block, "<trkpt lat=\"");

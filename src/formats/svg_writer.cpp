@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "formats/name_escape.h"
+#include "formats/palette.h"
 #include "formats/svg_projection.h"
 #include "track/decimal_format.h"
 #include "track/record_walk.h"
@@ -13,18 +14,11 @@ namespace trb2asc {
 
 namespace {
 
-// Colours far from the green and red of the dots and from each other.
-constexpr const char* kTrackColours[16] = {
-    "#1f77b4", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f",
-    "#393b79", "#e7ba52", "#7b4173", "#000000", "#6baed6", "#a55194", "#8c6d31", "#5254a3",
-};
-// Each colour solid first, then in these dash patterns.
+// Each palette colour solid first, then in these dash patterns.
 constexpr const char* kTrackDashes[4] = {"", " stroke-dasharray=\"12 6\"",
                                          " stroke-dasharray=\"3 4\"",
                                          " stroke-dasharray=\"12 4 3 4\""};
-static_assert(sizeof kTrackColours / sizeof kTrackColours[0] *
-                      (sizeof kTrackDashes / sizeof kTrackDashes[0]) ==
-                  kMaxSvgTracks,
+static_assert(kPaletteSize * (sizeof kTrackDashes / sizeof kTrackDashes[0]) == kMaxSvgTracks,
               "one line style per track");
 
 constexpr const char* kStartColour = "#00c000";
@@ -50,17 +44,32 @@ void appendTenths(TextBlock& block, int32_t value10) {
   appendChar(block, static_cast<char>('0' + magnitude % 10));
 }
 
+// A radius in tenths: whole pixels without the decimal ("5"), others with it ("2.5").
+void appendRadius(TextBlock& block, int32_t radius10) {
+  if (radius10 % 10 == 0) {
+    appendDecimal(block, static_cast<unsigned>(radius10 / 10));
+  } else {
+    appendTenths(block, radius10);
+  }
+}
+
 void appendInteger(TextBlock& block, int value) {
   appendDecimal(block, static_cast<unsigned>(value));
 }
 
-// The stroke attributes of track number index: colour, and dashes after the first 16.
+void appendTrackColour(TextBlock& block, size_t index) {
+  appendChar(block, '#');
+  appendFormatted<kColourHexLength>(block, formatColourHex, trackColour(index));
+}
+
+// The stroke attributes of track number index: colour, and dashes after the palette's
+// first round.
 void appendTrackStroke(TextBlock& block, size_t index) {
   appendLiteral(block, " fill=\"none\" stroke=\"");
-  appendString(block, kTrackColours[index % 16]);
+  appendTrackColour(block, index);
   appendLiteral(block,
                 "\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"");
-  appendString(block, kTrackDashes[index / 16]);
+  appendString(block, kTrackDashes[index / kPaletteSize]);
 }
 
 void writePolyline(const SvgProjection& projection, const NamedTrack& track, size_t index,
@@ -80,16 +89,72 @@ void writePolyline(const SvgProjection& projection, const NamedTrack& track, siz
   appendLiteral(block, "/>\n");
 }
 
-void writeDot(const SvgProjection& projection, const TrackPoint& point, const char* colour,
-              TextBlock& block) {
+// Where a track lies on the map, in tenths of a pixel.
+struct PixelBox {
+  int32_t left10;
+  int32_t top10;
+  int32_t right10;
+  int32_t bottom10;
+};
+
+PixelBox pixelBoxOf(const SvgProjection& projection, const NamedTrack& track) {
+  const SvgPixel first = projectSvgPoint(projection, track.points[0]);
+  PixelBox box{first.x10, first.y10, first.x10, first.y10};
+  for (size_t i = 1; i < track.count; ++i) {
+    const SvgPixel pixel = projectSvgPoint(projection, track.points[i]);
+    box.left10 = pixel.x10 < box.left10 ? pixel.x10 : box.left10;
+    box.right10 = pixel.x10 > box.right10 ? pixel.x10 : box.right10;
+    box.top10 = pixel.y10 < box.top10 ? pixel.y10 : box.top10;
+    box.bottom10 = pixel.y10 > box.bottom10 ? pixel.y10 : box.bottom10;
+  }
+  return box;
+}
+
+// The larger side of the track's box, in tenths of a pixel.
+int32_t extent10Of(const PixelBox& box) {
+  const int32_t width = box.right10 - box.left10;
+  const int32_t height = box.bottom10 - box.top10;
+  return width > height ? width : height;
+}
+
+// The start and end dots shrink with a small track (from 5 px down to 2), so that they do
+// not hide its line.
+int32_t dotRadius10(const PixelBox& box) {
+  const int32_t radius10 = extent10Of(box) / 8;
+  return radius10 < 20 ? 20 : radius10 > 50 ? 50 : radius10;
+}
+
+// Below this size a track is ringed in its colour, so that it shows at any scale.
+constexpr int32_t kRingedBelow10 = 240;
+constexpr int32_t kRingGap10 = 60;
+
+void writeDot(const SvgProjection& projection, const TrackPoint& point, int32_t radius10,
+              const char* colour, TextBlock& block) {
   const SvgPixel pixel = projectSvgPoint(projection, point);
   appendLiteral(block, "<circle cx=\"");
   appendTenths(block, pixel.x10);
   appendLiteral(block, "\" cy=\"");
   appendTenths(block, pixel.y10);
-  appendLiteral(block, "\" r=\"5\" fill=\"");
+  appendLiteral(block, "\" r=\"");
+  appendRadius(block, radius10);
+  appendLiteral(block, "\" fill=\"");
   appendString(block, colour);
   appendLiteral(block, "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n");
+}
+
+// A ring in the track's colour and dashes around a track too small to see.
+void writeRing(const PixelBox& box, size_t index, TextBlock& block) {
+  appendLiteral(block, "<circle cx=\"");
+  appendTenths(block, box.left10 + (box.right10 - box.left10) / 2);
+  appendLiteral(block, "\" cy=\"");
+  appendTenths(block, box.top10 + (box.bottom10 - box.top10) / 2);
+  appendLiteral(block, "\" r=\"");
+  appendRadius(block, extent10Of(box) / 2 + kRingGap10);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"");
+  appendTrackColour(block, index);
+  appendLiteral(block, "\" stroke-width=\"3\"");
+  appendString(block, kTrackDashes[index / kPaletteSize]);
+  appendLiteral(block, "/>\n");
 }
 
 // The bar at the map's lower left, with ticks at both ends and its length beside it.
@@ -206,15 +271,26 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
         writePolyline(projection, tracks[t], t, block);
       }
     }
-    // Every end below every start, so that no red dot hides where a track begins.
+    // Every end below every start, so that no red dot hides where a track begins; the
+    // rings above all.
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 2) {
-        writeDot(projection, tracks[t].points[tracks[t].count - 1], kEndColour, block);
+        writeDot(projection, tracks[t].points[tracks[t].count - 1],
+                 dotRadius10(pixelBoxOf(projection, tracks[t])), kEndColour, block);
       }
     }
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 1) {
-        writeDot(projection, tracks[t].points[0], kStartColour, block);
+        writeDot(projection, tracks[t].points[0], dotRadius10(pixelBoxOf(projection, tracks[t])),
+                 kStartColour, block);
+      }
+    }
+    for (size_t t = 0; t < trackCount; ++t) {
+      if (tracks[t].count >= 1) {
+        const PixelBox box = pixelBoxOf(projection, tracks[t]);
+        if (extent10Of(box) < kRingedBelow10) {
+          writeRing(box, t, block);
+        }
       }
     }
     writeScaleBar(projection, block);
