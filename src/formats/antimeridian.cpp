@@ -19,11 +19,14 @@ int32_t antimeridianLatitude(int32_t fromLongitude, int32_t fromLatitude, int32_
   if (before + after == 0) {
     return fromLatitude;
   }
-  const int64_t numerator = (int64_t{toLatitude} - fromLatitude) * before;
+  // fromLatitude + (toLatitude - fromLatitude) * before / (before + after), in whole
+  // numbers (at most about 6.5e16), rounded once.
   const int64_t denominator = before + after;
+  const int64_t numerator =
+      int64_t{fromLatitude} * denominator + (int64_t{toLatitude} - fromLatitude) * before;
   const int64_t rounded = numerator >= 0 ? (numerator + denominator / 2) / denominator
                                          : -((-numerator + denominator / 2) / denominator);
-  return static_cast<int32_t>(fromLatitude + rounded);
+  return static_cast<int32_t>(rounded);
 }
 
 }  // namespace trb2asc
