@@ -21,13 +21,15 @@ using trb2asc::TrackPoint;
 
 namespace {
 
-TEST(OutputFormat, NamesAreTakenInLowerCaseOnly) {
+TEST(OutputFormat, NamesAreTakenInAnyLetterCase) {
   const char* const names[] = {"asc", "csv", "gpx", "kml", "geojson", "svg"};
   ASSERT_EQ(kFormatRowCount, sizeof names / sizeof names[0]);
   for (size_t i = 0; i < kFormatRowCount; ++i) {
     EXPECT_STREQ(kFormatRows[i].name, names[i]) << "help's order";
     EXPECT_EQ(formatNamed(names[i]), &kFormatRows[i]) << names[i];
   }
+  EXPECT_EQ(formatNamed("GPX"), formatNamed("gpx"));
+  EXPECT_EQ(formatNamed("GeoJSON"), formatNamed("geojson"));
   for (const char* unknown : {"json", ".gpx", "gpx ", "", "txt", "GPXX"}) {
     EXPECT_EQ(formatNamed(unknown), nullptr) << unknown;
   }

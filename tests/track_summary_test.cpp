@@ -69,7 +69,7 @@ TEST(TrackSummary, SummarizesAMeridianTrackAndLeavesOffGlobePointsOut) {
   EXPECT_EQ(summary.first, 1);
   EXPECT_EQ(summary.last, 6);
   EXPECT_EQ(line("dir/trip.trb", summary),
-            "dir/trip.trb\t7\t5\t3\t1\t6\t8.000000\t46.000000\t8.000000\t47.000000\t111.195\tno\n");
+            "dir/trip.trb\t7\t5\t3\t1\t6\t8.000000\t46.000000\t8.000000\t47.000000\t111.195\tno\t0\n");
 }
 
 TEST(TrackSummary, ExtremesKeepTheTextOfTheFirstPointWithThem) {
@@ -78,27 +78,31 @@ TEST(TrackSummary, ExtremesKeepTheTextOfTheFirstPointWithThem) {
   const TrackSummary summary = summarizeTrack(points.data(), points.size(), 5, true);
   EXPECT_EQ(line("p", summary),
             "p\t5\t5\t5\t1\t5\t-180.000000\t-90.000000\t180.000000\t90.000000\t" +
-                kilometres(summary.lengthKm) + "\tyes\n");
+                kilometres(summary.lengthKm) + "\tyes\t1\n")
+      << "one point at exactly 0,0 (0.0000004 is not)";
   const std::vector<TrackPoint> zero = {{1, -0.0, -0.0}, {2, 0.0, 0.0}};
   const TrackSummary zeros = summarizeTrack(zero.data(), zero.size(), 2, false);
   EXPECT_EQ(line("p", zeros),
-            "p\t2\t2\t2\t1\t2\t-0.000000\t-0.000000\t-0.000000\t-0.000000\t0.000\tno\n");
+            "p\t2\t2\t2\t1\t2\t-0.000000\t-0.000000\t-0.000000\t-0.000000\t0.000\tno\t2\n")
+      << "negative zeros are at 0,0 too";
 }
 
 TEST(TrackSummary, EmptyFieldsWhenNothingWasKeptOrNothingIsOnTheGlobe) {
   const TrackSummary nothing = summarizeTrack(nullptr, 0, 1, false);
-  EXPECT_EQ(line("-", nothing), "-\t1\t0\t0\t\t\t\t\t\t\t0.000\tno\n");
+  EXPECT_EQ(line("-", nothing), "-\t1\t0\t0\t\t\t\t\t\t\t0.000\tno\t0\n");
   const std::vector<TrackPoint> off = {{3, 359.0, 0.0}};
   const TrackSummary offGlobe = summarizeTrack(off.data(), off.size(), 3, false);
-  EXPECT_EQ(line("x", offGlobe), "x\t3\t1\t0\t3\t3\t\t\t\t\t0.000\tno\n");
+  EXPECT_EQ(line("x", offGlobe), "x\t3\t1\t0\t3\t3\t\t\t\t\t0.000\tno\t0\n");
 }
 
 TEST(TrackSummary, HeaderAndPathsThatWouldBreakTheLine) {
   EXPECT_EQ(captureText([](TextBlock& b) { trb2asc::writeSummaryHead(b); }),
             "file\trecords\tkept\ton_globe\tfirst\tlast\tmin_lon\tmin_lat\tmax_lon\tmax_lat"
-            "\tlength_km\toverflow\n");
+            "\tlength_km\toverflow\tat_0_0\n");
   const TrackSummary nothing = summarizeTrack(nullptr, 0, 0, false);
-  EXPECT_EQ(line("a\tb\nc\rd\\e f", nothing).substr(0, 15), "a\\tb\\nc\\rd\\e f\t");
+  // As messages show names: a literal backslash-t and a tab give different fields.
+  EXPECT_EQ(line("a\tb\nc\rd\\e f", nothing).substr(0, 16), "a\\tb\\nc\\rd\\\\e f\t");
+  EXPECT_NE(line("p\\tq.trb", nothing), line("p\tq.trb", nothing));
   const std::string longPath(5000, 'p');
   const std::string written = line(longPath.c_str(), nothing);
   EXPECT_EQ(written.substr(0, 5001), longPath + "\t");

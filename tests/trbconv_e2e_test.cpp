@@ -163,7 +163,8 @@ TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
        {"-f", "csv", "short.trb", "big.trb"},
        0,
        "trbconv: short.trb: no records\n"
-       "trbconv: big.trb: only the first 65,535 bytes after the point count are read\n",
+       "trbconv: big.trb: only the first 65,535 bytes after the point count are read\n"
+       "trbconv: big.trb: 5 points at 0\u00b0,0\u00b0 (no position?)\n",
        "track,record,longitude,latitude\r\nbig,1,2.000000,1.000000\r\nbig,2,0.000000,0.000000\r\n"
        "big,3,0.000000,0.000000\r\nbig,4,0.000000,0.000000\r\nbig,5,0.000000,0.000000\r\n"
        "big,6,0.000000,0.000000\r\n",
@@ -193,14 +194,14 @@ TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
        {{"a.trb", kA}},
        {"--quiet", "a.trb"},
        2,
-       "trbconv: unknown option: --quiet\n",
+       "trbconv: unknown option: --quiet; " + usage + "\n",
        "",
        {}},
       {"usage: missing argument",
        {{"a.trb", kA}},
        {"a.trb", "-o"},
        2,
-       "trbconv: option needs an argument: -o\n",
+       "trbconv: option needs an argument: -o; " + usage + "\n",
        "",
        {}},
       {"usage: asc holds one track",
@@ -225,7 +226,41 @@ TEST(Trbconv, AnswersEveryCaseWithItsStatusItsLinesAndItsFiles) {
        "",
        {}},
       {"-- ends the options", {{"-f", kA}}, {"--", "-f"}, 0, "", kAText, {}},
-      {"version", {}, {"--version"}, 0, "", "trbconv " TRB2ASC_VERSION "\n", {}},
+      {"usage: an empty output path", {{"a.trb", kA}}, {"-o", "", "a.trb"}, 2,
+       "trbconv: empty path given to -o\n", "", {}},
+      {"usage: an empty directory", {{"a.trb", kA}}, {"-d", "", "a.trb"}, 2,
+       "trbconv: empty path given to -d\n", "", {}},
+      {"usage: --info takes no argument", {{"a.trb", kA}}, {"--info=x", "a.trb"}, 2,
+       "trbconv: option takes no argument: --info=x; " + usage + "\n", "", {}},
+      {"a format name in any letter case", {{"a.trb", kA}}, {"-f", "CSV", "a.trb"}, 0, "",
+       "record,longitude,latitude\r\n" + kACsv, {}},
+      {"a name cannot forge a second line or steer the terminal",
+       {{"a.trb", kA}},
+       {"-f", "csv", "-o", "/dev/null", "a.trb", "x\ntrbconv: ok.trb", "\x1b]0;owned\a\x1b[2J.trb"},
+       1,
+       "trbconv: x\\ntrbconv: ok.trb: " + systemText(ENOENT) +
+           "\ntrbconv: \\x1b]0;owned\\x07\\x1b[2J.trb: " + systemText(ENOENT) + "\n",
+       "",
+       {}},
+      {"random bytes read as a track are named by their points at 0,0",
+       {{"z.trb", trackTailBytes(3, {{0.0, 0.0}, {47.0, 8.0}, {-0.0, 0.0}, {0.0, 0.0000001}})}},
+       {"-f", "csv", "z.trb"},
+       0,
+       "trbconv: z.trb: 2 points at 0\u00b0,0\u00b0 (no position?)\n",
+       "record,longitude,latitude\r\n1,0.000000,0.000000\r\n2,8.000000,47.000000\r\n"
+       "3,0.000000,-0.000000\r\n4,0.000000,0.000000\r\n",
+       {}},
+      {"version: the version alone on the first line, then copyright and licence",
+       {},
+       {"--version"},
+       0,
+       "",
+       "trbconv " TRB2ASC_VERSION
+       "\nCopyright (c) 2026 the trb2asc developers\n"
+       "License MIT (Expat): <https://opensource.org/license/mit>\n"
+       "This is free software: you are free to change and redistribute it.\n"
+       "There is NO WARRANTY, to the extent permitted by law.\n",
+       {}},
   };
   for (const Row& row : rows) {
     TempDir dir;
@@ -336,6 +371,149 @@ TEST(Trbconv, KilledWhileWritingKeepsTheOldOutputAndRemovesItsTemporaryFile) {
   EXPECT_EQ(run.exitStatus, -1);
   EXPECT_EQ(filesIn(dir.path),
             (Files{{"a.trb", kA}, {"fifo", "special"}, {"out.csv", "old content"}}));
+}
+
+TEST(Trbconv, CountsPointsAtZeroInInfo) {
+  TempDir dir;
+  writeFile(dir.file("z.trb"), trackTailBytes(0, {{0.0, 0.0}}));
+  writeFile(dir.file("p\\tq.trb"), kA);
+  const ProgramRun run = trbconv({"--info", "z.trb", "p\\tq.trb"}, dir.path);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "trbconv: z.trb: 1 point at 0\u00b0,0\u00b0 (no position?)\n");
+  const std::string head = run.output.substr(0, run.output.find('\n') + 1);
+  EXPECT_EQ(head.substr(head.size() - 17), "\toverflow\tat_0_0\n");
+  EXPECT_NE(run.output.find("\nz.trb\t1\t1\t1\t1\t1\t0.000000\t0.000000\t0.000000\t0.000000\t"
+                            "0.000\tno\t1\n"),
+            std::string::npos)
+      << run.output;
+  // The file field shows names as messages do: a backslash is doubled.
+  EXPECT_NE(run.output.find("\np\\\\tq.trb\t"), std::string::npos) << run.output;
+}
+
+// Standard input's file is an input like any other, and standard output's file is not
+// read as an input (as cat refuses to).
+TEST(Trbconv, NeverWritesOverStandardInputNorReadsStandardOutput) {
+  TempDir dir;
+  writeFile(dir.file("trip.trb"), kA);
+  StartOptions fromTrip;
+  fromTrip.inputFile = "trip.trb";
+  ProgramRun run = trbconv({"-f", "gpx", "-o", "trip.trb", "-"}, dir.path, fromTrip);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "trbconv: trip.trb: is an input of this run, not overwritten\n");
+  EXPECT_EQ(readFile(dir.file("trip.trb")), kA);
+
+  writeFile(dir.file("a.trb"), kA);
+  for (StandardOutput kind : {StandardOutput::kFileAppended, StandardOutput::kFileTruncated}) {
+    writeFile(dir.file("b.trb"), kB);
+    StartOptions intoB;
+    intoB.standardOutput = kind;
+    intoB.outputFile = "b.trb";
+    run = trbconv({"-f", "csv", "a.trb", "b.trb"}, dir.path, intoB);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "trbconv: b.trb: is standard output, not read\n");
+    const std::string csv = "track,record,longitude,latitude\r\na,1,8.545123,47.376887\r\n"
+                            "a,2,8.545325,47.376825\r\n";
+    EXPECT_EQ(readFile(dir.file("b.trb")), kind == StandardOutput::kFileAppended ? kB + csv : csv);
+    // The same file as standard input and output.
+    intoB.inputFile = "b.trb";
+    run = trbconv({"-f", "csv", "-"}, dir.path, intoB);
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.errors, "trbconv: standard input: is standard output, not read\n");
+  }
+}
+
+// An output is opened only once its first input has been read: a mistyped input name
+// touches nothing.
+TEST(Trbconv, AnOutputNoInputCouldBeReadIsNeverOpened) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const char* format : {"gpx", "svg", "asc"}) {
+    const ProgramRun run =
+        finishProgram(startProgram(TRBCONV_BINARY, {"-f", format, "-o", "fifo", "missing.trb"},
+                                   dir.path, StartOptions()),
+                      5);
+    EXPECT_TRUE(run.finished) << format << ": waited for a reader of the FIFO";
+    EXPECT_EQ(run.exitStatus, 1) << format;
+  }
+  // A writable output in a folder this user may not write: it would be truncated in place.
+  fs::create_directories(dir.file("ro"));
+  writeFile(dir.file("ro/out.gpx"), "old");
+  ASSERT_EQ(chmod(dir.file("ro/out.gpx").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(dir.file("ro").c_str(), 0555), 0);
+  std::string binary = TRBCONV_BINARY;
+  if (geteuid() == 0) {
+    // The ordinary user may not be able to reach the build tree; give it a copy.
+    binary = dir.path + ".bin";
+    writeFile(binary, readFile(TRBCONV_BINARY));
+    ASSERT_EQ(chmod(binary.c_str(), 0755), 0);
+  }
+  StartOptions asUser;
+  asUser.asNobody = true;
+  asUser.mustNotWrite = dir.file("ro");
+  const ProgramRun run = finishProgram(
+      startProgram(binary, {"-f", "gpx", "-o", "ro/out.gpx", "missing.trb"}, dir.path, asUser));
+  if (binary != TRBCONV_BINARY) {
+    unlink(binary.c_str());
+  }
+  chmod(dir.file("ro").c_str(), 0755);
+  if (run.exitStatus == kExitNoPrivilegeDrop || run.exitStatus == kExitStillWritable) {
+    GTEST_SKIP() << "no ordinary user for whom the folder is read-only";
+  }
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, "trbconv: missing.trb: " + systemText(ENOENT) + "\n");
+  EXPECT_EQ(readFile(dir.file("ro/out.gpx")), "old");
+}
+
+// A closed standard output or input is not a place the data went or came from.
+TEST(Trbconv, FailsOnClosedStandardStreamsAndFullOutputs) {
+  TempDir dir;
+  writeFile(dir.file("a.trb"), kA);
+  const struct {
+    const char* shell;  // run by sh -c with $0 the program
+    std::string errors;
+  } cases[] = {
+      {"exec \"$0\" -f gpx a.trb >&-", "trbconv: standard output: " + systemText(EBADF) + "\n"},
+      {"exec \"$0\" --info a.trb >&-", "trbconv: standard output: " + systemText(EBADF) + "\n"},
+      {"exec \"$0\" --help >&-", "trbconv: standard output: " + systemText(EBADF) + "\n"},
+      {"exec \"$0\" --help >/dev/full", "trbconv: standard output: " + systemText(ENOSPC) + "\n"},
+      {"exec \"$0\" --version >/dev/full",
+       "trbconv: standard output: " + systemText(ENOSPC) + "\n"},
+      {"exec \"$0\" -f csv - <&-",
+       "trbconv: standard input: could not be read: " + systemText(EBADF) + "\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = finishProgram(
+        startProgram("/bin/sh", {"-c", c.shell, TRBCONV_BINARY}, dir.path, StartOptions()));
+    EXPECT_EQ(run.exitStatus, 1) << c.shell;
+    EXPECT_EQ(run.errors, c.errors) << c.shell;
+  }
+}
+
+// Runs sharing an output folder replace each other's outputs; the numbers of the files
+// they free come back on others. None of that is an earlier input of this run. (A file
+// another run holds at that moment is refused as busy: that is no false refusal.)
+TEST(Trbconv, ConcurrentRunsIntoOneFolderRefuseNothing) {
+  TempDir dir;
+  fs::create_directories(dir.file("in"));
+  fs::create_directories(dir.file("out"));
+  std::vector<std::string> arguments = {"-f", "gpx", "-d", "out"};
+  for (int i = 0; i < 1200; ++i) {
+    const std::string name = "in/t" + std::to_string(i) + ".trb";
+    writeFile(dir.file(name), kA);
+    arguments.push_back(name);
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::vector<StartedProgram> runs;
+    for (int i = 0; i < 3; ++i) {
+      runs.push_back(startProgram(TRBCONV_BINARY, arguments, dir.path, StartOptions()));
+    }
+    for (const StartedProgram& started : runs) {
+      const ProgramRun run = finishProgram(started, 120);
+      EXPECT_TRUE(run.finished);
+      EXPECT_EQ(run.errors.find("written for an earlier input"), std::string::npos)
+          << run.errors.substr(0, 400);
+    }
+  }
 }
 
 // ---- trbconv -f asc against trb2asc -------------------------------------------------------

@@ -34,7 +34,8 @@ Parsed parse(std::vector<std::string> arguments) {
     parsed.inputs.emplace_back(parsed.options.inputs[i]);
   }
   if (parsed.options.request == Request::kUsageError) {
-    parsed.problem = std::string(parsed.options.problem) + parsed.options.subject;
+    parsed.problem =
+        std::string(parsed.options.problem) + parsed.options.subject + parsed.options.hint;
   }
   return parsed;
 }
@@ -99,13 +100,17 @@ TEST(TrbconvOptions, RefusesEachUsageProblemWithOneLine) {
     std::string problem;
   } cases[] = {
       {{}, "no input file (- reads standard input); see trbconv --help"},
-      {{"-x", "a.trb"}, "unknown option: -x"},
-      {{"--info", "-xq", "a.trb"}, "unknown option: -x"},
-      {{"--colour", "a.trb"}, "unknown option: --colour"},
-      {{"--info=yes", "a.trb"}, "unknown option: --info=yes"},
-      {{"a.trb", "-f"}, "option needs an argument: -f"},
-      {{"a.trb", "--output"}, "option needs an argument: --output"},
-      {{"-f", "GPX", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): GPX"},
+      {{"-x", "a.trb"}, "unknown option: -x; see trbconv --help"},
+      {{"--info", "-xq", "a.trb"}, "unknown option: -x; see trbconv --help"},
+      {{"--colour", "a.trb"}, "unknown option: --colour; see trbconv --help"},
+      {{"--info=yes", "a.trb"}, "option takes no argument: --info=yes; see trbconv --help"},
+      {{"--version=2", "a.trb"}, "option takes no argument: --version=2; see trbconv --help"},
+      {{"a.trb", "-f"}, "option needs an argument: -f; see trbconv --help"},
+      {{"a.trb", "--output"}, "option needs an argument: --output; see trbconv --help"},
+      {{"-o", "", "a.trb"}, "empty path given to -o"},
+      {{"--output=", "a.trb"}, "empty path given to -o"},
+      {{"-d", "", "a.trb"}, "empty path given to -d"},
+      {{"-f", "GPXX", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): GPXX"},
       {{"-f", "txt", "a.trb"}, "unknown format (asc, csv, gpx, kml, geojson, svg): txt"},
       {{"-o", "x.csv", "-d", "out", "a.trb"}, "-o and -d cannot be used together"},
       {{"--info", "-o", "x", "a.trb"}, "--info writes no output: -f, -o and -d do not go with it"},

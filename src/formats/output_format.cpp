@@ -55,8 +55,9 @@ const FormatRow kFormatRows[] = {
 const size_t kFormatRowCount = sizeof kFormatRows / sizeof kFormatRows[0];
 
 const FormatRow* formatNamed(const char* name) {
+  const TextView text{name, strlen(name)};
   for (const FormatRow& row : kFormatRows) {
-    if (strcmp(name, row.name) == 0) {
+    if (equalsIgnoringCase(text, row.name)) {
       return &row;
     }
   }

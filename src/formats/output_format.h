@@ -48,8 +48,8 @@ struct FormatRow {
 extern const FormatRow kFormatRows[];
 extern const size_t kFormatRowCount;
 
-// The format named `name` (a zero-terminated string), exactly as a row's name; null for
-// any other text.
+// The format named `name` (a zero-terminated string): a row's name, ASCII letters in any
+// case ("gpx", "GPX", "Gpx"); null for any other text.
 const FormatRow* formatNamed(const char* name);
 
 // The format of the output path's file name extension (as extensionOf finds it), any of

@@ -1,10 +1,12 @@
 #include "formats/track_summary.h"
 
 #include <math.h>
+#include <string.h>
 
 #include "track/decimal_format.h"
 #include "track/fixed6_format.h"
 #include "formats/globe_filter.h"
+#include "formats/shown_name.h"
 
 namespace trb2asc {
 
@@ -20,22 +22,7 @@ double squared(double value) {
 }
 
 void appendPathField(TextBlock& block, const char* path) {
-  for (const char* c = path; *c != '\0'; ++c) {
-    switch (*c) {
-      case '\t':
-        appendLiteral(block, "\\t");
-        break;
-      case '\n':
-        appendLiteral(block, "\\n");
-        break;
-      case '\r':
-        appendLiteral(block, "\\r");
-        break;
-      default:
-        appendChar(block, *c);
-        break;
-    }
-  }
+  appendShownName(block, TextView{path, strlen(path)});
 }
 
 void appendCount(TextBlock& block, size_t count) {
@@ -71,12 +58,21 @@ double greatCircleKm(const TrackPoint& a, const TrackPoint& b) {
   return 2.0 * kEarthRadiusKm * asin(sqrt(h));
 }
 
+size_t countPointsAtZero(const TrackPoint* points, size_t count) {
+  size_t atZero = 0;
+  for (size_t i = 0; i < count; ++i) {
+    atZero += points[i].longitude == 0.0 && points[i].latitude == 0.0 ? 1 : 0;
+  }
+  return atZero;
+}
+
 TrackSummary summarizeTrack(const TrackPoint* points, size_t count, int32_t records,
                             bool overflow) {
   TrackSummary summary{};
   summary.records = records;
   summary.kept = count;
   summary.overflow = overflow;
+  summary.atZero = countPointsAtZero(points, count);
   if (count > 0) {
     summary.first = points[0].record;
     summary.last = points[count - 1].record;
@@ -127,7 +123,7 @@ size_t formatKilometres(double km, char* out) {
 void writeSummaryHead(TextBlock& block) {
   appendLiteral(block,
                 "file\trecords\tkept\ton_globe\tfirst\tlast\tmin_lon\tmin_lat\tmax_lon\tmax_lat"
-                "\tlength_km\toverflow\n");
+                "\tlength_km\toverflow\tat_0_0\n");
 }
 
 void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& block) {
@@ -152,10 +148,12 @@ void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& 
   appendChar(block, '\t');
   appendFormatted<kMaxKilometresLength>(block, formatKilometres, summary.lengthKm);
   if (summary.overflow) {
-    appendLiteral(block, "\tyes\n");
+    appendLiteral(block, "\tyes");
   } else {
-    appendLiteral(block, "\tno\n");
+    appendLiteral(block, "\tno");
   }
+  appendCount(block, summary.atZero);
+  appendChar(block, '\n');
 }
 
 }  // namespace trb2asc

@@ -27,7 +27,13 @@ struct TrackSummary {
   double maxLatitude;
   double lengthKm;  // sum of the distances between consecutive points on the globe
   bool overflow;    // the input had more bytes after the count than the store takes
+  size_t atZero;    // kept points at exactly 0°,0° (countPointsAtZero)
 };
+
+// How many of points[0..count) lie at exactly longitude 0 and latitude 0 (either zero may
+// be negative): what a receiver without a fix writes, and what zeroed or random bytes
+// give; a track of real places rarely has one.
+size_t countPointsAtZero(const TrackPoint* points, size_t count);
 
 // The great-circle distance between a and b in kilometres on the sphere of kEarthRadiusKm,
 // by the haversine formula, taken at the values of their six-decimal texts. Both must be
@@ -47,14 +53,15 @@ inline constexpr size_t kMaxKilometresLength = 14;
 size_t formatKilometres(double km, char* out);
 
 // The header line: file records kept on_globe first last min_lon min_lat max_lon max_lat
-// length_km overflow, tab-separated.
+// length_km overflow at_0_0, tab-separated.
 void writeSummaryHead(TextBlock& block);
 
-// The line of one input: path as given (a zero-terminated string; a tab, LF or CR in it is
-// written \t, \n, \r so that the line stays one line of the right fields, every other byte
-// as it is), then the summary's figures: decimal counts, first and last empty when no
-// point was kept, the extremes' six-decimal texts (all four empty when no point is on the
-// globe), the length with three decimals, overflow "yes" or "no".
+// The line of one input: path as given (a zero-terminated string), shown as messages show
+// names (shown_name.h: a tab, LF, CR, backslash or control byte escaped, so that the line
+// stays one line of the right fields and no two paths look alike), then the summary's
+// figures: decimal counts, first and last empty when no point was kept, the extremes'
+// six-decimal texts (all four empty when no point is on the globe), the length with three
+// decimals, overflow "yes" or "no", and the points at 0°,0°.
 void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& block);
 
 }  // namespace trb2asc

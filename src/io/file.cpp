@@ -7,8 +7,43 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.volume == b.volume && a.index == b.index;
 }
 
+bool sameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.changed == b.changed && a.created == b.created && a.size == b.size;
+}
+
+int orderIdentities(const FileIdentity& a, const FileIdentity& b) {
+  if (a.known != b.known) {
+    return a.known ? 1 : -1;
+  }
+  if (!a.known || (a.volume == b.volume && a.index == b.index)) {
+    return 0;
+  }
+  if (a.volume != b.volume) {
+    return a.volume < b.volume ? -1 : 1;
+  }
+  return a.index < b.index ? -1 : 1;
+}
+
 bool isProtectedFile(const FileIdentity& candidate, const ProtectedInputs& inputs) {
-  for (size_t i = 0; i < inputs.count; ++i) {
+  const size_t unsorted = inputs.count - inputs.sortedCount;
+  if (candidate.known && inputs.sortedCount > 0) {
+    const ProtectedInput* sorted = inputs.items + unsorted;
+    size_t low = 0;
+    size_t high = inputs.sortedCount;
+    while (low < high) {
+      const size_t middle = low + (high - low) / 2;
+      const int order = orderIdentities(sorted[middle].identity, candidate);
+      if (order == 0) {
+        return true;
+      }
+      if (order < 0) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+  }
+  for (size_t i = 0; i < unsorted; ++i) {
     const ProtectedInput& input = inputs.items[i];
     FileIdentity named;
     if (sameFile(candidate, input.identity) ||

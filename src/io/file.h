@@ -31,11 +31,38 @@ struct ProtectedInput {
   FileIdentity identity;  // not known: only the path is compared
 };
 
-// All inputs of a run (trb2asc has one). `items` may be null when count is 0.
+// All inputs of a run (trb2asc has one). `items` may be null when count is 0. The last
+// sortedCount items have no path and are in the order of orderIdentities, so that a run
+// of many inputs checks each output in logarithmic time.
 struct ProtectedInputs {
   const ProtectedInput* items;
   size_t count;
+  size_t sortedCount = 0;
 };
+
+// What tells one state of a file from another at the same identity: its change time and
+// size (POSIX: st_ctim, which every change, rename and replacement of the file sets;
+// Windows: the last write and creation times). A file another program made, even one
+// that took a freed identity, has another stamp.
+struct FileStamp {
+  int64_t changed;  // nanoseconds (POSIX) or 100-ns units (Windows)
+  int64_t created;  // Windows: creation time; POSIX: 0
+  uint64_t size;
+};
+
+// True when both stamps are the same.
+bool sameStamp(const FileStamp& a, const FileStamp& b);
+
+// Order of identities for sorting and binary search: unknown identities first, then by
+// volume and index. Returns <0, 0 or >0 as a comes before, with or after b.
+int orderIdentities(const FileIdentity& a, const FileIdentity& b);
+
+// As identityOfPath, with the file's stamp.
+bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp);
+
+// The identity of the file an open handle reads or writes (standard input or output, say).
+// False when it has none (a closed or invalid handle, or on Windows a pipe or console).
+bool identityOfFile(FileHandle file, FileIdentity* identity);
 
 // How the paths this layer takes and stores are encoded.
 //  - POSIX: bytes, as the system takes them; this call changes nothing.
@@ -115,9 +142,9 @@ struct OutputFile {
   FileHandle file;  // where writeOutputFile writes
   OutputKind kind;
   FileHandle held;  // kReplacement: the existing target, held until the commit so that
-                   // other runs are refused; native -1 when the target did not exist
-  bool failed;     // something failed; commitOutputFile will not put the file in place
-  int error;       // errno of the first failure (errno values on Windows too), else 0
+                    // other runs are refused; native -1 when the target did not exist
+  bool failed;      // something failed; commitOutputFile will not put the file in place
+  int error;        // errno of the first failure (errno values on Windows too), else 0
   char target[kOutputPathCapacity];     // kReplacement, kCreatedInPlace: the file replaced
                                         // or created, symbolic links at the path resolved
   char temporary[kOutputPathCapacity];  // kReplacement: the temporary file

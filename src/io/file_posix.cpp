@@ -417,6 +417,26 @@ bool identityOfPath(const char* path, FileIdentity* identity) {
   return true;
 }
 
+bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp) {
+  struct stat info;
+  if (path == nullptr || stat(path, &info) != 0) {
+    return false;
+  }
+  *identity = identityOf(info);
+  *stamp = FileStamp{static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec,
+                     0, static_cast<uint64_t>(info.st_size)};
+  return true;
+}
+
+bool identityOfFile(FileHandle file, FileIdentity* identity) {
+  struct stat info;
+  if (fstat(descriptor(file), &info) != 0) {
+    return false;
+  }
+  *identity = identityOf(info);
+  return true;
+}
+
 InputOpen openInputFile(const char* path, FileHandle* file, FileIdentity* identity) {
   const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd == -1) {

@@ -326,6 +326,43 @@ void useUtf8Paths() {
   gUtf8Paths = true;
 }
 
+bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp) {
+  wchar_t wide[kWidePathCapacity];
+  if (path == nullptr || !widen(path, wide)) {
+    return false;
+  }
+  const HANDLE handle = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known =
+      GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &info) != FALSE;
+  CloseHandle(handle);
+  if (known) {
+    *identity = identityOf(info);
+    const auto ticks = [](const FILETIME& time) {
+      return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
+    };
+    *stamp = FileStamp{ticks(info.ftLastWriteTime), ticks(info.ftCreationTime),
+                       (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+  }
+  return known;
+}
+
+bool identityOfFile(FileHandle file, FileIdentity* identity) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(file.native);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+      GetFileInformationByHandle(handle, &info) == FALSE) {
+    return false;
+  }
+  *identity = identityOf(info);
+  return true;
+}
+
 bool identityOfPath(const char* path, FileIdentity* identity) {
   wchar_t wide[kWidePathCapacity];
   return path != nullptr && widen(path, wide) && identityOfWidePath(wide, identity);

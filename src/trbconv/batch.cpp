@@ -1,6 +1,7 @@
 #include "trbconv/batch.h"
 
 #include <errno.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "formats/globe_filter.h"
@@ -21,6 +22,7 @@
 #include "trbconv/report.h"
 #include "trbconv/standard_streams.h"
 #include "trbconv/usage_text.h"
+#include "trbconv/written_outputs.h"
 
 namespace trb2asc {
 
@@ -38,9 +40,9 @@ bool gStandardInputHeld = false;
 // input by the identity it had when the run started, so that no output replaces an input
 // this run has yet to read.
 ProtectedInput gInputs[kMaxInputs + 1];
-// The files this run wrote with -d, so that a second input of the same name is refused.
-FileIdentity gWritten[kMaxInputs];
-size_t gWrittenCount = 0;
+// Standard output's file while the data goes there: no input may be it (as cat refuses
+// to read its own output).
+FileIdentity gDataOutput{0, 0, false};
 Output gOutput;
 char gOutputPath[kOutputPathCapacity];
 char gBlock[65536];
@@ -67,12 +69,19 @@ const TrackStore* loadInput(const char* path, bool quiet, LoadResult* load) {
     store = &gStandardInputStore;
   } else {
     *load = loadTrackTailFrom(standardInputFile(), gStandardInputStore);
+    static_cast<void>(identityOfFile(standardInputFile(), &load->source));
     gStandardInputLoad = *load;
     gStandardInputHeld = true;
     store = &gStandardInputStore;
   }
+  const bool isDataOutput =
+      load->status == LoadStatus::kLoaded && sameFile(load->source, gDataOutput);
   if (quiet) {
-    return load->status == LoadStatus::kLoaded ? store : nullptr;
+    return load->status == LoadStatus::kLoaded && !isDataOutput ? store : nullptr;
+  }
+  if (isDataOutput) {
+    reportProblem(path, "is standard output, not read");
+    return nullptr;
   }
   switch (load->status) {
     case LoadStatus::kLoaded:
@@ -118,6 +127,13 @@ bool readInput(const char* path, bool globeOnly, bool quiet, Input* input) {
   input->path = path;
   input->kept = collectTrackPoints(*store, input->load.pointCount, gPoints, &input->lastRecord);
   size_t count = input->kept;
+  const size_t atZero = countPointsAtZero(gPoints, input->kept);
+  if (atZero > 0 && !quiet) {
+    // Random or zeroed bytes read as a track: the format has no magic number to refuse
+    // them by, but a point at 0°,0° names the file that spoils a map.
+    reportCount(path, atZero, " point at 0\u00b0,0\u00b0 (no position?)",
+                " points at 0\u00b0,0\u00b0 (no position?)");
+  }
   if (globeOnly) {
     count = keepPointsOnGlobe(gPoints, input->kept, gPoints);
     if (count < input->kept && !quiet) {
@@ -218,19 +234,6 @@ int convertIntoOne(const ConvertOptions& options) {
   return status;
 }
 
-bool writtenByThisRun(const char* path) {
-  FileIdentity existing;
-  if (!identityOfPath(path, &existing)) {
-    return false;
-  }
-  for (size_t i = 0; i < gWrittenCount; ++i) {
-    if (sameFile(gWritten[i], existing)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 struct EachIntoDirectory {
   const ConvertOptions* options;
   bool failed;  // an output failed
@@ -255,7 +258,7 @@ bool writeIntoDirectory(void* context, const Input& input) {
   // This input by its path and the file it was read from, and every other by identity.
   gInputs[0] = ProtectedInput{input.path, input.load.source};
   const size_t inputs = static_cast<size_t>(options.inputCount);
-  if (!openOutput(gOutputPath, ProtectedInputs{gInputs, inputs + 1}, &gOutput)) {
+  if (!openOutput(gOutputPath, ProtectedInputs{gInputs, inputs + 1, inputs}, &gOutput)) {
     run.failed = true;
     return true;
   }
@@ -274,15 +277,14 @@ bool writeIntoDirectory(void* context, const Input& input) {
     run.failed = true;
     return true;
   }
-  if (gWrittenCount < kMaxInputs && identityOfPath(gOutputPath, &gWritten[gWrittenCount])) {
-    ++gWrittenCount;
-  }
+  noteWrittenOutput(gOutputPath);
   return true;
 }
 
 // One output per input, in the directory, named after the input.
 int convertEachIntoDirectory(const ConvertOptions& options) {
   EachIntoDirectory run{&options, false};
+  startWrittenOutputs(static_cast<size_t>(options.inputCount));
   const bool allRead =
       visitInputs(options, options.format->pointsOnGlobeOnly, false, writeIntoDirectory, &run);
   return allRead && !run.failed ? kExitSuccess : kExitFailure;
@@ -312,13 +314,21 @@ int describeEach(const ConvertOptions& options) {
   return status;
 }
 
-void writeStandardOutputText(const char* text) {
+// Writes the help or version text; a failed write is an error like any other.
+int writeStandardOutputText(const char* text) {
   startStandardOutput(&gOutput);
   writeToOutput(&gOutput, text, strlen(text));
+  return closeOutput(&gOutput, true) ? kExitSuccess : kExitFailure;
 }
 
-// Fills slots 1.. of gInputs with the inputs' identities as the run starts; slot 0 is for
-// the input being converted.
+int compareInputs(const void* a, const void* b) {
+  return orderIdentities(static_cast<const ProtectedInput*>(a)->identity,
+                         static_cast<const ProtectedInput*>(b)->identity);
+}
+
+// Fills slots 1.. of gInputs with the inputs' identities as the run starts (standard
+// input's too, when it is read: its file is an input like any other); slot 0 is for the
+// input being converted.
 void protectInputs(const ConvertOptions& options, bool withPaths) {
   gInputs[0] = ProtectedInput{nullptr, FileIdentity{0, 0, false}};
   for (int i = 0; i < options.inputCount; ++i) {
@@ -326,12 +336,17 @@ void protectInputs(const ConvertOptions& options, bool withPaths) {
     ProtectedInput& slot = gInputs[i + 1];
     slot = ProtectedInput{nullptr, FileIdentity{0, 0, false}};
     if (namesStandardStream(path)) {
+      static_cast<void>(identityOfFile(standardInputFile(), &slot.identity));
       continue;
     }
     // One output among many inputs may afford a lookup of each path when it is opened;
-    // an output per input may not (a million lookups for a thousand files).
+    // an output per input may not (a million lookups for a thousand files): there the
+    // identities are sorted, and each output is looked up among them.
     slot.path = withPaths ? path : nullptr;
     static_cast<void>(identityOfPath(path, &slot.identity));
+  }
+  if (!withPaths) {
+    qsort(gInputs + 1, static_cast<size_t>(options.inputCount), sizeof gInputs[0], compareInputs);
   }
 }
 
@@ -342,14 +357,12 @@ int runTrbconv(int argc, char** argv) {
   const ConvertOptions options = parseOptions(argc, argv);
   switch (options.request) {
     case Request::kHelp:
-      writeStandardOutputText(kTrbconvUsage);
-      return kExitSuccess;
+      return writeStandardOutputText(kTrbconvUsage);
     case Request::kVersion:
-      writeStandardOutputText(kTrbconvVersion);
-      return kExitSuccess;
+      return writeStandardOutputText(kTrbconvVersion);
     case Request::kUsageError: {
-      const char* parts[] = {options.problem, options.subject};
-      reportLine(parts, 2);
+      const char* parts[] = {options.problem, options.subject, options.hint};
+      reportLine(parts, 3);
       return kExitUsage;
     }
     case Request::kConvert:
@@ -363,6 +376,10 @@ int runTrbconv(int argc, char** argv) {
       reportLine(parts, 1);
       return kExitUsage;
     }
+  }
+  if (options.directory == nullptr &&
+      (options.outputPath == nullptr || namesStandardStream(options.outputPath))) {
+    static_cast<void>(identityOfFile(standardOutputFile(), &gDataOutput));
   }
   if (options.request == Request::kInfo) {
     return describeEach(options);

@@ -25,10 +25,14 @@ constexpr struct option kLongOptions[] = {
 // The leading ':' tells a missing argument apart from an unknown option.
 constexpr char kShortOptions[] = ":f:o:d:h";
 
-ConvertOptions usageError(ConvertOptions options, const char* problem, const char* subject) {
+constexpr char kHelpHint[] = "; see trbconv --help";
+
+ConvertOptions usageError(ConvertOptions options, const char* problem, const char* subject,
+                          const char* hint = "") {
   options.request = Request::kUsageError;
   options.problem = problem;
   options.subject = subject;
+  options.hint = hint;
   return options;
 }
 
@@ -56,7 +60,7 @@ const char* problemOption(int option, int argc, char** argv) {
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
-  ConvertOptions options{Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", ""};
+  ConvertOptions options{Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -95,13 +99,15 @@ ConvertOptions parseOptions(int argc, char** argv) {
         if (problem == nullptr) {
           // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
           // long-only option, which takes none.
-          problem = optopt >= kInfoOption ? "unknown option: " : "option needs an argument: ";
+          problem = optopt >= kInfoOption ? "option takes no argument: "
+                                          : "option needs an argument: ";
           subject = problemOption(option, argc, argv);
         }
         break;
       default:
         if (problem == nullptr) {
-          problem = "unknown option: ";
+          // A long-only option given an argument (--info=x) comes back with its own code.
+          problem = optopt >= kInfoOption ? "option takes no argument: " : "unknown option: ";
           subject = problemOption(option, argc, argv);
         }
         break;
@@ -120,7 +126,14 @@ ConvertOptions parseOptions(int argc, char** argv) {
     return options;
   }
   if (problem != nullptr) {
-    return usageError(options, problem, subject);
+    return usageError(options, problem, subject, kHelpHint);
+  }
+  // An unset variable in a script gives an empty path: "" would name the current folder.
+  if (options.outputPath != nullptr && options.outputPath[0] == '\0') {
+    return usageError(options, "empty path given to -o", "");
+  }
+  if (options.directory != nullptr && options.directory[0] == '\0') {
+    return usageError(options, "empty path given to -d", "");
   }
   if (formatName != nullptr) {
     options.format = formatNamed(formatName);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "console/console_output.h"
+#include "formats/shown_name.h"
 #include "formats/track_name.h"
 
 namespace trb2asc {
@@ -12,12 +13,16 @@ void reportLine(const char* const* parts, size_t count) {
   constexpr char kProgram[] = "trbconv: ";
   size_t used = sizeof kProgram - 1;
   memcpy(line, kProgram, used);
-  for (size_t i = 0; i < count; ++i) {
+  // Room kept for the line feed; a part that does not fit is cut at a whole piece.
+  const size_t limit = sizeof line - 1 - kMaxShownPiece;
+  for (size_t i = 0; i < count && used <= limit; ++i) {
     const size_t length = strlen(parts[i]);
-    const size_t room = sizeof line - 1 - used;
-    const size_t taken = length < room ? length : room;
-    memcpy(line + used, parts[i], taken);
-    used += taken;
+    size_t at = 0;
+    while (at < length && used <= limit) {
+      size_t taken = 0;
+      used += showNamePiece(parts[i] + at, length - at, line + used, &taken);
+      at += taken;
+    }
   }
   line[used++] = '\n';
   writeStandardError(line, used);

@@ -8,8 +8,10 @@
 
 namespace trb2asc {
 
-// Writes "trbconv: " and the zero-terminated parts[0..count), then a line feed. A line
-// longer than 8 KiB is cut short (a path of that length is no path to show whole).
+// Writes "trbconv: " and the zero-terminated parts[0..count), each shown as shown_name.h
+// shows names (so the message stays one line with no control byte, whatever a path
+// holds), then a line feed. A line longer than 8 KiB is cut short (a path of that length
+// is no path to show whole).
 void reportLine(const char* const* parts, size_t count);
 
 // "trbconv: PATH: what". PATH "-" is shown as "standard input".

@@ -13,6 +13,8 @@ namespace trb2asc {
 // file-size limit (an error for that output, not a kill). Call once, first.
 void prepareStandardStreams();
 
+// The standard streams as files; an invalid handle (every read and write fails with
+// EBADF) for one the caller had closed.
 FileHandle standardInputFile();
 FileHandle standardOutputFile();
 

@@ -50,12 +50,14 @@ void prepareStandardStreams() {
   }
 }
 
+// A descriptor the caller had closed holds /dev/null now: an invalid handle makes its
+// reads and writes fail, as they would have, instead of passing for empty or written.
 FileHandle standardInputFile() {
-  return FileHandle{STDIN_FILENO};
+  return FileHandle{standardDescriptorWasClosed(STDIN_FILENO) ? -1 : STDIN_FILENO};
 }
 
 FileHandle standardOutputFile() {
-  return FileHandle{STDOUT_FILENO};
+  return FileHandle{standardDescriptorWasClosed(STDOUT_FILENO) ? -1 : STDOUT_FILENO};
 }
 
 bool standardInputIsTerminal() {

@@ -31,7 +31,14 @@ inline constexpr const char* kTrbconvUsage =
     "Manual: man trbconv.\n";
 
 // TRB2ASC_VERSION comes from project() in CMakeLists.txt, shared with trb2asc.
-inline constexpr const char* kTrbconvVersion = "trbconv " TRB2ASC_VERSION "\n";
+// The first line is the program and its version alone, for scripts; then the copyright
+// and licence lines GNU programs print.
+inline constexpr const char* kTrbconvVersion =
+    "trbconv " TRB2ASC_VERSION "\n"
+    "Copyright (c) 2026 the trb2asc developers\n"
+    "License MIT (Expat): <https://opensource.org/license/mit>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 }  // namespace trb2asc
 
