@@ -85,6 +85,14 @@ TEST(SvgWriter, EveryTrackShowsInItsColourAtAnyScale) {
   EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#00c000\""), 2u);
   EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#e00000\""), 2u);
 
+  // A third track where the first is: its ring lies around the first's, both colours show.
+  const std::vector<TrackPoint> zurichAgain = {{1, 8.56, 47.37}};
+  tracks.push_back(piece("again", zurichAgain));
+  svg = captureText(
+      [&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "r=\"6.3\" fill=\"none\" stroke=\"#1f77b4\""), 1u) << svg;
+  EXPECT_EQ(occurrences(svg, "r=\"10\" fill=\"none\" stroke=\"#9467bd\""), 1u) << svg;
+
   const NamedTrack alone = piece("zurich", zurich);
   svg = captureText([&](TextBlock& block) { writeSvg(&alone, 1, block); });
   EXPECT_EQ(occurrences(svg, "stroke-width=\"3\""), 0u);

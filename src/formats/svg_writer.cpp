@@ -127,6 +127,9 @@ int32_t dotRadius10(const PixelBox& box) {
 // Below this size a track is ringed in its colour, so that it shows at any scale.
 constexpr int32_t kRingedBelow10 = 240;
 constexpr int32_t kRingGap10 = 60;
+// Rings about one place lie this far apart; their centres count as one place this close.
+constexpr int32_t kRingStep10 = 40;
+constexpr int32_t kSamePlace10 = 80;
 
 void writeDot(const SvgProjection& projection, const TrackPoint& point, int32_t radius10,
               const char* colour, TextBlock& block) {
@@ -142,19 +145,48 @@ void writeDot(const SvgProjection& projection, const TrackPoint& point, int32_t 
   appendLiteral(block, "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n");
 }
 
-// A ring in the track's colour and dashes around a track too small to see.
-void writeRing(const PixelBox& box, size_t index, TextBlock& block) {
+// The centre of the box.
+SvgPixel centreOf(const PixelBox& box) {
+  return SvgPixel{box.left10 + (box.right10 - box.left10) / 2,
+                  box.top10 + (box.bottom10 - box.top10) / 2};
+}
+
+// A ring in the track's colour and dashes around a track too small to see; `outside` rings
+// of earlier tracks at about the same place lie within it, so that each colour shows.
+void writeRing(const PixelBox& box, size_t index, int32_t outside, TextBlock& block) {
+  const SvgPixel centre = centreOf(box);
   appendLiteral(block, "<circle cx=\"");
-  appendTenths(block, box.left10 + (box.right10 - box.left10) / 2);
+  appendTenths(block, centre.x10);
   appendLiteral(block, "\" cy=\"");
-  appendTenths(block, box.top10 + (box.bottom10 - box.top10) / 2);
+  appendTenths(block, centre.y10);
   appendLiteral(block, "\" r=\"");
-  appendRadius(block, extent10Of(box) / 2 + kRingGap10);
+  // Beyond the box's half diagonal (at most 0.71 of its larger side): the ring crosses
+  // none of the track's points.
+  appendRadius(block, extent10Of(box) * 3 / 4 + kRingGap10 + outside * kRingStep10);
   appendLiteral(block, "\" fill=\"none\" stroke=\"");
   appendTrackColour(block, index);
   appendLiteral(block, "\" stroke-width=\"3\"");
   appendString(block, kTrackDashes[index / kPaletteSize]);
   appendLiteral(block, "/>\n");
+}
+
+// How many of the tracks before track index (boxes[t] for each with points) are ringed
+// about the same place as it.
+int32_t ringsAround(const NamedTrack* tracks, const PixelBox* boxes, size_t index) {
+  const SvgPixel centre = centreOf(boxes[index]);
+  int32_t rings = 0;
+  for (size_t t = 0; t < index; ++t) {
+    if (tracks[t].count == 0 || extent10Of(boxes[t]) >= kRingedBelow10) {
+      continue;
+    }
+    const SvgPixel other = centreOf(boxes[t]);
+    const int32_t dx = other.x10 > centre.x10 ? other.x10 - centre.x10 : centre.x10 - other.x10;
+    const int32_t dy = other.y10 > centre.y10 ? other.y10 - centre.y10 : centre.y10 - other.y10;
+    if (dx <= kSamePlace10 && dy <= kSamePlace10) {
+      ++rings;
+    }
+  }
+  return rings;
 }
 
 // The bar at the map's lower left, with ticks at both ends and its length beside it.
@@ -271,26 +303,28 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
         writePolyline(projection, tracks[t], t, block);
       }
     }
+    PixelBox boxes[kMaxSvgTracks] = {};
+    for (size_t t = 0; t < trackCount; ++t) {
+      if (tracks[t].count >= 1) {
+        boxes[t] = pixelBoxOf(projection, tracks[t]);
+      }
+    }
     // Every end below every start, so that no red dot hides where a track begins; the
     // rings above all.
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 2) {
-        writeDot(projection, tracks[t].points[tracks[t].count - 1],
-                 dotRadius10(pixelBoxOf(projection, tracks[t])), kEndColour, block);
+        writeDot(projection, tracks[t].points[tracks[t].count - 1], dotRadius10(boxes[t]),
+                 kEndColour, block);
       }
     }
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 1) {
-        writeDot(projection, tracks[t].points[0], dotRadius10(pixelBoxOf(projection, tracks[t])),
-                 kStartColour, block);
+        writeDot(projection, tracks[t].points[0], dotRadius10(boxes[t]), kStartColour, block);
       }
     }
     for (size_t t = 0; t < trackCount; ++t) {
-      if (tracks[t].count >= 1) {
-        const PixelBox box = pixelBoxOf(projection, tracks[t]);
-        if (extent10Of(box) < kRingedBelow10) {
-          writeRing(box, t, block);
-        }
+      if (tracks[t].count >= 1 && extent10Of(boxes[t]) < kRingedBelow10) {
+        writeRing(boxes[t], t, ringsAround(tracks, boxes, t), block);
       }
     }
     writeScaleBar(projection, block);
