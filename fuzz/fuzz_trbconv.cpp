@@ -147,8 +147,7 @@ bool endsWith(const std::string& text, const char* tail) {
 
 std::size_t occurrences(const std::string& text, const char* part) {
   std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
     ++count;
   }
   return count;
@@ -162,10 +161,8 @@ struct FormatShape {
 };
 
 constexpr FormatShape kFormats[] = {
-    {"csv", "", nullptr},
-    {"gpx", "</gpx>\n", "<trk>"},
-    {"kml", "</kml>\n", nullptr},
-    {"geojson", "]}\n", "{\"type\":\"Feature\""},
+    {"csv", "", nullptr},         {"gpx", "</gpx>\n", "<trk>"},
+    {"kml", "</kml>\n", nullptr}, {"geojson", "]}\n", "{\"type\":\"Feature\""},
     {"svg", "</svg>\n", nullptr},
 };
 
@@ -176,8 +173,8 @@ std::string gDirectory;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // In memory where there is a tmpfs: the run writes files, and a disk makes it slow.
   struct stat shm;
-  const bool inMemory = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) &&
-                        access("/dev/shm", W_OK) == 0;
+  const bool inMemory =
+      stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0;
   std::string pattern = std::string(inMemory ? "/dev/shm" : "/tmp") + "/fuzz_trbconv.XXXXXX";
   FUZZ_CHECK(mkdtemp(&pattern[0]) != nullptr);
   gDirectory = pattern;

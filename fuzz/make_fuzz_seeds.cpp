@@ -109,18 +109,22 @@ int main(int argc, char** argv) {
   // five files at once, among them an empty one, one off the globe and an overflow.
   const std::string wandering = trackTailBytes(40, wanderingTrack(40, 20090518u, 47.4, 8.5));
   const std::string full = trackTailBytes(1365, wanderingTrack(1365, 3u, -89.9, -179.9));
-  const std::string dateLine = trackTailBytes(
-      6, {{-17.8, 179.97}, {-17.81, 179.99}, {-17.82, -179.99}, {-17.83, -179.97},
-          {-17.84, 179.98}, {-17.85, -179.98}});
+  const std::string dateLine = trackTailBytes(6, {{-17.8, 179.97},
+                                                  {-17.81, 179.99},
+                                                  {-17.82, -179.99},
+                                                  {-17.83, -179.97},
+                                                  {-17.84, 179.98},
+                                                  {-17.85, -179.98}});
   ok &= writeSeed(trbconv + "one_track", trbconvFile("trip.trb", wandering));
   ok &= writeSeed(trbconv + "two_full_stores_wide_names",
                   trbconvFile(std::string(200, '"'), full) +
                       trbconvFile(std::string(200, '\x01') + std::string(55, '\xff'), full));
   ok &= writeSeed(trbconv + "across_the_date_line", trbconvFile("fiji", dateLine));
-  ok &= writeSeed(trbconv + "five_files",
-                  trbconvFile("a.trb", wandering) + trbconvFile("empty.trb", std::string()) +
-                      trbconvFile("-x y\t\n.kml", trackTailBytes(2, {{10.5, 20.25}, {400, 5}})) +
-                      trbconvFile("over", trackTailBytes(1400, wanderingTrack(1366, 5u, -0.001, 179.99))) +
-                      trbconvFile("a.trb", dateLine));
+  ok &= writeSeed(
+      trbconv + "five_files",
+      trbconvFile("a.trb", wandering) + trbconvFile("empty.trb", std::string()) +
+          trbconvFile("-x y\t\n.kml", trackTailBytes(2, {{10.5, 20.25}, {400, 5}})) +
+          trbconvFile("over", trackTailBytes(1400, wanderingTrack(1366, 5u, -0.001, 179.99))) +
+          trbconvFile("a.trb", dateLine));
   return ok ? 0 : 1;
 }

@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
+#include "formats/antimeridian.h"
 #include "formats/csv_writer.h"
 #include "formats/geojson_writer.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
 #include "formats/output_format.h"
-#include "formats/antimeridian.h"
 #include "formats/point_bounds.h"
+#include "text_capture.h"
 #include "track/record_walk.h"
 
 using trb2asc::NamedTrack;
@@ -168,10 +168,8 @@ TEST(KmlWriter, GivesEachTrackItsColourAndALineOnlyFromTwoPoints) {
     trb2asc::writeKmlTail(b);
   });
   EXPECT_EQ(occurrences(kml, "<Style id=\"line"), 16u);
-  EXPECT_NE(kml.find("<Style id=\"line1\"><LineStyle><color>ff0e7fff</color>"),
-            std::string::npos);
-  EXPECT_NE(kml.find("<Style id=\"line15\"><LineStyle><color>ffa35452</color>"),
-            std::string::npos);
+  EXPECT_NE(kml.find("<Style id=\"line1\"><LineStyle><color>ff0e7fff</color>"), std::string::npos);
+  EXPECT_NE(kml.find("<Style id=\"line15\"><LineStyle><color>ffa35452</color>"), std::string::npos);
   EXPECT_NE(kml.find("<Folder>\n<name>one</name>\n<Folder>\n<name>one points</name>\n"
                      "<visibility>0</visibility>\n<Placemark><name>1</name>"),
             std::string::npos);
@@ -249,12 +247,12 @@ TEST(Antimeridian, CrossesOnlyOnStepsOverHalfATurnAndInterpolatesTheLatitude) {
     int32_t latitude;
     bool eastward;
   } cases[] = {
-      {179000000, 10000000, -179000000, 20000000, 15000000, true},   // halfway
-      {-179500000, 0, 179000000, -3000000, -1000000, false},         // a third of the way
-      {179999999, 0, -179999998, 3, 1, true},                        // a third of 3
-      {180000000, 5000000, -180000000, 7000000, 5000000, true},      // along the meridian
-      {179000000, -1, -179000000, 0, -1, true},                      // -0.5: away from 0
-      {179000000, 0, -179000000, 1, 1, true},                        // 0.5: away from 0
+      {179000000, 10000000, -179000000, 20000000, 15000000, true},  // halfway
+      {-179500000, 0, 179000000, -3000000, -1000000, false},        // a third of the way
+      {179999999, 0, -179999998, 3, 1, true},                       // a third of 3
+      {180000000, 5000000, -180000000, 7000000, 5000000, true},     // along the meridian
+      {179000000, -1, -179000000, 0, -1, true},                     // -0.5: away from 0
+      {179000000, 0, -179000000, 1, 1, true},                       // 0.5: away from 0
   };
   for (const auto& c : cases) {
     bool eastward = !c.eastward;
@@ -289,9 +287,9 @@ TEST(FormatWriters, LongTracksComeThroughASmallBlockWhole) {
 
 // The widest text each format can be given: full tracks of the longest six-decimal texts
 // (three-digit longitudes on the globe, across the 180th meridian at every step; for asc
-// and csv, which keep points off it, -359.999999), ten-digit record numbers, and 200-byte names of the byte its escape
-// widens most (six bytes for a quote in XML or a control character in JSON, three for a
-// byte that begins no character in CSV). Every row of the format table, written through
+// and csv, which keep points off it, -359.999999), ten-digit record numbers, and 200-byte names of
+// the byte its escape widens most (six bytes for a quote in XML or a control character in JSON,
+// three for a byte that begins no character in CSV). Every row of the format table, written through
 // small blocks with the text starting at every place of them, comes out as through a large
 // block, and the sanitizer build sees no byte written past the block.
 TEST(FormatWriters, WidestTextComesThroughEveryPlaceOfTheBlock) {

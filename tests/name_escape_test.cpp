@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
 #include "formats/name_escape.h"
+#include "text_capture.h"
 
 using trb2asc::appendCsvField;
 using trb2asc::appendJsonString;

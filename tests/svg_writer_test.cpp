@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
 #include "formats/svg_writer.h"
+#include "text_capture.h"
 
 using trb2asc::kMaxSvgTracks;
+using trb2asc::NamedTrack;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 using trb2asc::writeSvg;
 
@@ -78,8 +78,8 @@ TEST(SvgWriter, EveryTrackShowsInItsColourAtAnyScale) {
   const std::vector<TrackPoint> zurich = {{1, 8.54, 47.37}, {2, 8.56, 47.38}, {3, 8.58, 47.36}};
   const std::vector<TrackPoint> lagos = {{1, 3.38, 6.52}, {2, 3.40, 6.53}};
   std::vector<NamedTrack> tracks = {piece("zurich", zurich), piece("lagos", lagos)};
-  std::string svg = captureText(
-      [&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  std::string svg =
+      captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
   EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"3\"/>"), 1u);
   EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#ff7f0e\" stroke-width=\"3\"/>"), 1u);
   EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#00c000\""), 2u);
@@ -88,8 +88,7 @@ TEST(SvgWriter, EveryTrackShowsInItsColourAtAnyScale) {
   // A third track where the first is: its ring lies around the first's, both colours show.
   const std::vector<TrackPoint> zurichAgain = {{1, 8.56, 47.37}};
   tracks.push_back(piece("again", zurichAgain));
-  svg = captureText(
-      [&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  svg = captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
   EXPECT_EQ(occurrences(svg, "r=\"6.3\" fill=\"none\" stroke=\"#1f77b4\""), 1u) << svg;
   EXPECT_EQ(occurrences(svg, "r=\"10\" fill=\"none\" stroke=\"#9467bd\""), 1u) << svg;
 

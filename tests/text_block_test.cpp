@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
 #include "formats/name_escape.h"
 #include "formats/text_block.h"
+#include "text_capture.h"
 
 using trb2asc::TextBlock;
 using trb2asc::TextView;

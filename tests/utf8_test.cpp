@@ -39,9 +39,9 @@ TEST(Utf8, DecodesWholeCharactersAndSaysHowFarABrokenOneGoes) {
       // Broken: the lead alone, or up to the first byte that may not follow.
       {"\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},
       {"\xff", Utf8Status::kInvalid, kReplacementCharacter, 1},
-      {"\xc0\xaf", Utf8Status::kInvalid, kReplacementCharacter, 1},      // overlong lead
-      {"\xe0\x80\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},  // overlong
-      {"\xed\xa0\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},  // surrogate
+      {"\xc0\xaf", Utf8Status::kInvalid, kReplacementCharacter, 1},          // overlong lead
+      {"\xe0\x80\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},      // overlong
+      {"\xed\xa0\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},      // surrogate
       {"\xf4\x90\x80\x80", Utf8Status::kInvalid, kReplacementCharacter, 1},  // > U+10FFFF
       {"\xe6\x97x", Utf8Status::kInvalid, kReplacementCharacter, 2},
       {"\xf0\x9f\x9a\xc3", Utf8Status::kInvalid, kReplacementCharacter, 3},
@@ -65,8 +65,7 @@ TEST(Utf8, EncodesEveryScalarValueAsItDecodes) {
       continue;
     }
     ASSERT_GE(length, 1u);
-    const Utf8Character back =
-        decodeUtf8(reinterpret_cast<const unsigned char*>(text), length);
+    const Utf8Character back = decodeUtf8(reinterpret_cast<const unsigned char*>(text), length);
     ASSERT_EQ(back.status, Utf8Status::kCharacter) << code;
     ASSERT_EQ(back.code, code);
     ASSERT_EQ(back.length, length);

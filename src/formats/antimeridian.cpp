@@ -5,7 +5,7 @@
 namespace trb2asc {
 
 bool crossesAntimeridian(int32_t from, int32_t to) {
-  const int64_t step = int64_t{to} - from;
+  const int64_t step = static_cast<int64_t>(to) - from;
   return step > kMaxLongitudeMillionths || step < -kMaxLongitudeMillionths;
 }
 
@@ -22,8 +22,9 @@ int32_t antimeridianLatitude(int32_t fromLongitude, int32_t fromLatitude, int32_
   // fromLatitude + (toLatitude - fromLatitude) * before / (before + after), in whole
   // numbers (at most about 6.5e16), rounded once.
   const int64_t denominator = before + after;
+  const int64_t latitudeStep = static_cast<int64_t>(toLatitude) - fromLatitude;
   const int64_t numerator =
-      int64_t{fromLatitude} * denominator + (int64_t{toLatitude} - fromLatitude) * before;
+      static_cast<int64_t>(fromLatitude) * denominator + latitudeStep * before;
   const int64_t rounded = numerator >= 0 ? (numerator + denominator / 2) / denominator
                                          : -((-numerator + denominator / 2) / denominator);
   return static_cast<int32_t>(rounded);

@@ -47,21 +47,21 @@ void addToBox(Box& box, const TrackPoint& point) {
   box.any = true;
 }
 
-void addBoxToBox(Box& box, const Box& other) {
-  if (!other.any) {
+void addBoxToBox(Box& into, const Box& part) {
+  if (!part.any) {
     return;
   }
-  const bool first = !box.any;
-  widen(box.south, box.north, other.south.millionths, other.south.value, first);
-  widen(box.south, box.north, other.north.millionths, other.north.value, false);
-  widen(box.west, box.east, other.west.millionths, other.west.value, first);
-  widen(box.west, box.east, other.east.millionths, other.east.value, false);
-  widen(box.shiftedWest, box.shiftedEast, other.shiftedWest.millionths, other.shiftedWest.value,
+  const bool first = !into.any;
+  widen(into.south, into.north, part.south.millionths, part.south.value, first);
+  widen(into.south, into.north, part.north.millionths, part.north.value, false);
+  widen(into.west, into.east, part.west.millionths, part.west.value, first);
+  widen(into.west, into.east, part.east.millionths, part.east.value, false);
+  widen(into.shiftedWest, into.shiftedEast, part.shiftedWest.millionths, part.shiftedWest.value,
         first);
-  widen(box.shiftedWest, box.shiftedEast, other.shiftedEast.millionths, other.shiftedEast.value,
+  widen(into.shiftedWest, into.shiftedEast, part.shiftedEast.millionths, part.shiftedEast.value,
         false);
-  box.any = true;
-  box.crosses = box.crosses || other.crosses;
+  into.any = true;
+  into.crosses = into.crosses || part.crosses;
 }
 
 // "[west,south,east,north]": a box across the 180th meridian, when its lines cross it and
@@ -124,9 +124,9 @@ void appendPosition(TextBlock& block, const TrackPoint& point) {
 // of the next, "[180.000000,lat]\n],[\n[-180.000000,lat]" going east.
 void appendCut(TextBlock& block, const TrackPoint& a, const TrackPoint& b) {
   bool eastward = false;
-  const int32_t latitude = antimeridianLatitude(
-      fixed6Millionths(a.longitude), fixed6Millionths(a.latitude), fixed6Millionths(b.longitude),
-      fixed6Millionths(b.latitude), &eastward);
+  const int32_t latitude =
+      antimeridianLatitude(fixed6Millionths(a.longitude), fixed6Millionths(a.latitude),
+                           fixed6Millionths(b.longitude), fixed6Millionths(b.latitude), &eastward);
   appendLiteral(block, "[");
   if (eastward) {
     appendLiteral(block, "180.000000,");

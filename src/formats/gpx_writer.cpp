@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "track/fixed6_format.h"
 #include "formats/name_escape.h"
 #include "formats/palette.h"
+#include "track/fixed6_format.h"
 
 namespace trb2asc {
 
@@ -53,8 +53,7 @@ void writeGpxHead(const OutputHead& head, TextBlock& block) {
 void writeGpxTrack(const NamedTrack& track, size_t index, TextBlock& block) {
   appendLiteral(block, "<trk>\n<name>");
   appendXmlText(block, track.name);
-  appendLiteral(block,
-                "</name>\n<extensions><gpx_style:line><gpx_style:color>");
+  appendLiteral(block, "</name>\n<extensions><gpx_style:line><gpx_style:color>");
   appendFormatted<kColourHexLength>(block, formatColourHex, trackColour(index));
   appendLiteral(block, "</gpx_style:color></gpx_style:line></extensions>\n<trkseg>\n");
   for (size_t i = 0; i < track.count; ++i) {

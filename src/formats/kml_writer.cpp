@@ -62,8 +62,7 @@ void writeKmlTrack(const NamedTrack& track, size_t index, TextBlock& block) {
     appendXmlText(block, track.name);
     appendLiteral(block, "</name>\n<styleUrl>#line");
     appendDecimal(block, static_cast<unsigned>(index % kPaletteSize));
-    appendLiteral(block,
-                  "</styleUrl>\n<LineString>\n<tessellate>1</tessellate>\n<coordinates>\n");
+    appendLiteral(block, "</styleUrl>\n<LineString>\n<tessellate>1</tessellate>\n<coordinates>\n");
     for (size_t i = 0; i < track.count; ++i) {
       appendPosition(block, track.points[i]);
       appendChar(block, '\n');

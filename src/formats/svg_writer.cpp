@@ -67,8 +67,7 @@ void appendTrackColour(TextBlock& block, size_t index) {
 void appendTrackStroke(TextBlock& block, size_t index) {
   appendLiteral(block, " fill=\"none\" stroke=\"");
   appendTrackColour(block, index);
-  appendLiteral(block,
-                "\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"");
+  appendLiteral(block, "\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"");
   appendString(block, kTrackDashes[index / kPaletteSize]);
 }
 
@@ -335,8 +334,9 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
     appendInteger(block, kSvgMapMargin);
     appendLiteral(block, "\" y=\"");
     appendInteger(block, kCaptionTop + kCaptionLineHeight);
-    appendLiteral(block,
-                  "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">no tracks</text>\n");
+    appendLiteral(
+        block,
+        "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">no tracks</text>\n");
   }
   for (size_t t = 0; t < trackCount; ++t) {
     writeCaptionLine(tracks[t], t, block);
