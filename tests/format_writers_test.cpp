@@ -302,8 +302,9 @@ TEST(FormatWriters, WidestTextComesThroughEveryPlaceOfTheBlock) {
     onGlobe.push_back(TrackPoint{record, i % 2 == 0 ? -179.999999 : 179.999999, -89.999999 + step});
     offGlobe.push_back(TrackPoint{record, -359.999999 + step, -359.999999 + step});
   }
-  for (size_t row = 0; row < trb2asc::kFormatRowCount; ++row) {
-    const trb2asc::FormatRow& format = trb2asc::kFormatRows[row];
+  const trb2asc::FormatTable table = trb2asc::formatTable();
+  for (size_t row = 0; row < table.count; ++row) {
+    const trb2asc::FormatRow& format = table.rows[row];
     const std::string formatName = format.name;
     const std::string name(200, formatName == "csv"       ? '\xff'
                                 : formatName == "geojson" ? '\x01'

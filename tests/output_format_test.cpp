@@ -10,8 +10,8 @@ using trb2asc::directoryExtension;
 using trb2asc::formatNamed;
 using trb2asc::formatOfPath;
 using trb2asc::FormatRow;
-using trb2asc::kFormatRowCount;
-using trb2asc::kFormatRows;
+using trb2asc::formatTable;
+using trb2asc::FormatTable;
 using trb2asc::NamedTrack;
 using trb2asc::OutputHead;
 using trb2asc::PathStyle;
@@ -23,10 +23,11 @@ namespace {
 
 TEST(OutputFormat, NamesAreTakenInAnyLetterCase) {
   const char* const names[] = {"asc", "csv", "gpx", "kml", "geojson", "svg"};
-  ASSERT_EQ(kFormatRowCount, sizeof names / sizeof names[0]);
-  for (size_t i = 0; i < kFormatRowCount; ++i) {
-    EXPECT_STREQ(kFormatRows[i].name, names[i]) << "help's order";
-    EXPECT_EQ(formatNamed(names[i]), &kFormatRows[i]) << names[i];
+  const FormatTable table = formatTable();
+  ASSERT_EQ(table.count, sizeof names / sizeof names[0]);
+  for (size_t i = 0; i < table.count; ++i) {
+    EXPECT_STREQ(table.rows[i].name, names[i]) << "help's order";
+    EXPECT_EQ(formatNamed(names[i]), &table.rows[i]) << names[i];
   }
   EXPECT_EQ(formatNamed("GPX"), formatNamed("gpx"));
   EXPECT_EQ(formatNamed("GeoJSON"), formatNamed("geojson"));
@@ -68,8 +69,9 @@ TEST(OutputFormat, ComesFromTheExtensionInAnyCase) {
 }
 
 TEST(OutputFormat, EachRowSaysWhatItHoldsAndIsFoundByItsOwnExtension) {
-  for (size_t i = 0; i < kFormatRowCount; ++i) {
-    const FormatRow& row = kFormatRows[i];
+  const FormatTable table = formatTable();
+  for (size_t i = 0; i < table.count; ++i) {
+    const FormatRow& row = table.rows[i];
     const std::string name = row.name;
     // Each -d output is found again as its own format.
     const std::string path = "dir/trip" + std::string(directoryExtension(row));

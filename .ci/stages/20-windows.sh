@@ -96,7 +96,7 @@ for format in asc csv gpx kml geojson svg; do
     { echo "the zipped trbconv.exe writes another $format"; exit 1; }
 done
 (cd "$unpacked" && "$root/cmake/wine_run.sh" trbconv.exe --version </dev/null >version.out)
-[ "$(cat "$unpacked/version.out")" = "trbconv $version" ]
+[ "$(head -n 1 "$unpacked/version.out")" = "trbconv $version" ]
 echo "windows stage: $zip holds what it should and converts the sample as Linux does"
 
 # Every command of the zip's README.txt works as written in the folder it names

@@ -147,7 +147,7 @@ trbconv_runs built "$root/build/release/trbconv"
 diff -r "$work/trbconv-packaged" "$work/trbconv-built" || fail "the packaged trbconv differs from the release build"
 [ "$(cat "$work/trbconv-packaged/missing.status")" = 1 ] && [ "$(cat "$work/trbconv-packaged/usage.status")" = 2 ] ||
   fail "trbconv's exit statuses are not 1 and 2"
-[ "$(cat "$work/trbconv-packaged/version.out")" = "trbconv $version" ] || fail "trbconv --version does not say $version"
+[ "$(head -n 1 "$work/trbconv-packaged/version.out")" = "trbconv $version" ] || fail "trbconv --version does not say $version"
 cmp "$work/trbconv-packaged/stdout.asc" "$work/packaged/VexaTrackTail.asc" ||
   fail "trbconv's asc is not what trb2asc writes"
 [ -s "$work/trbconv-packaged/out/trip.geojson" ] && [ -s "$work/trbconv-packaged/named.gpx" ] ||

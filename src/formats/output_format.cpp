@@ -37,9 +37,7 @@ bool equalsIgnoringCase(TextView text, const char* word) {
   return true;
 }
 
-}  // namespace
-
-const FormatRow kFormatRows[] = {
+constexpr FormatRow kFormatRows[] = {
     {"asc", kAscExtensions, true, false, false, {writeAscHead, writeAscTrack, writeAscTail}},
     {"csv", kCsvExtensions, false, false, false, {writeCsvHead, writeCsvTrack, writeCsvTail}},
     {"gpx", kGpxExtensions, false, true, true, {writeGpxHead, writeGpxTrack, writeGpxTail}},
@@ -52,7 +50,12 @@ const FormatRow kFormatRows[] = {
      {writeGeoJsonHead, writeGeoJsonTrack, writeGeoJsonTail}},
     {"svg", kSvgExtensions, false, true, false, {writeSvgHead, writeSvgTrack, writeSvgTail}},
 };
-const size_t kFormatRowCount = sizeof kFormatRows / sizeof kFormatRows[0];
+
+}  // namespace
+
+FormatTable formatTable() {
+  return FormatTable{kFormatRows, sizeof kFormatRows / sizeof kFormatRows[0]};
+}
 
 const FormatRow* formatNamed(const char* name) {
   const TextView text{name, strlen(name)};

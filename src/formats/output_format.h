@@ -44,9 +44,14 @@ struct FormatRow {
   FormatWriter writer;
 };
 
-// Every format, in the order help lists them; the first (asc) is the default.
-extern const FormatRow kFormatRows[];
-extern const size_t kFormatRowCount;
+// The table: rows[0..count), every format in the order help lists them; the first (asc)
+// is the default.
+struct FormatTable {
+  const FormatRow* rows;
+  size_t count;
+};
+
+FormatTable formatTable();
 
 // The format named `name` (a zero-terminated string): a row's name, ASCII letters in any
 // case ("gpx", "GPX", "Gpx"); null for any other text.

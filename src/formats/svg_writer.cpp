@@ -2,8 +2,6 @@
 
 #include <stdint.h>
 
-#include <string.h>
-
 #include "formats/name_escape.h"
 #include "formats/palette.h"
 #include "formats/svg_projection.h"
@@ -353,9 +351,10 @@ void writeSvgTrack(const NamedTrack& track, size_t, TextBlock&) {
   if (gTrackCount == kMaxSvgTracks) {
     return;
   }
-  const size_t count = track.count < kMaxWalkRecords ? track.count : kMaxWalkRecords;
-  if (count > 0) {
-    memcpy(gPoints[gTrackCount], track.points, count * sizeof(TrackPoint));
+  // A walk keeps at most kMaxWalkRecords points; more are no track of this program's.
+  size_t count = 0;
+  for (; count < track.count && count < kMaxWalkRecords; ++count) {
+    gPoints[gTrackCount][count] = track.points[count];
   }
   gTracks[gTrackCount] = NamedTrack{track.name, gPoints[gTrackCount], count};
   ++gTrackCount;

@@ -1,7 +1,6 @@
 #include "trbconv/batch.h"
 
 #include <errno.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "formats/globe_filter.h"
@@ -321,9 +320,34 @@ int writeStandardOutputText(const char* text) {
   return closeOutput(&gOutput, true) ? kExitSuccess : kExitFailure;
 }
 
-int compareInputs(const void* a, const void* b) {
-  return orderIdentities(static_cast<const ProtectedInput*>(a)->identity,
-                         static_cast<const ProtectedInput*>(b)->identity);
+// Heapsort by identity, in place: no allocation, n log n for any order.
+void sortByIdentity(ProtectedInput* items, size_t count) {
+  const auto before = [items](size_t a, size_t b) {
+    return orderIdentities(items[a].identity, items[b].identity) < 0;
+  };
+  const auto siftDown = [&](size_t root, size_t end) {
+    for (size_t child = 2 * root + 1; child < end; child = 2 * root + 1) {
+      if (child + 1 < end && before(child, child + 1)) {
+        ++child;
+      }
+      if (!before(root, child)) {
+        return;
+      }
+      const ProtectedInput swapped = items[root];
+      items[root] = items[child];
+      items[child] = swapped;
+      root = child;
+    }
+  };
+  for (size_t root = count / 2; root > 0; --root) {
+    siftDown(root - 1, count);
+  }
+  for (size_t end = count; end > 1; --end) {
+    const ProtectedInput last = items[end - 1];
+    items[end - 1] = items[0];
+    items[0] = last;
+    siftDown(0, end - 1);
+  }
 }
 
 // Fills slots 1.. of gInputs with the inputs' identities as the run starts (standard
@@ -346,7 +370,7 @@ void protectInputs(const ConvertOptions& options, bool withPaths) {
     static_cast<void>(identityOfPath(path, &slot.identity));
   }
   if (!withPaths) {
-    qsort(gInputs + 1, static_cast<size_t>(options.inputCount), sizeof gInputs[0], compareInputs);
+    sortByIdentity(gInputs + 1, static_cast<size_t>(options.inputCount));
   }
 }
 

@@ -60,7 +60,8 @@ const char* problemOption(int option, int argc, char** argv) {
 }  // namespace
 
 ConvertOptions parseOptions(int argc, char** argv) {
-  ConvertOptions options{Request::kConvert, &kFormatRows[0], nullptr, nullptr, nullptr, 0, "", "", ""};
+  ConvertOptions options{
+      Request::kConvert, formatTable().rows, nullptr, nullptr, nullptr, 0, "", "", ""};
   const char* formatName = nullptr;
   bool info = false;
   bool help = false;
@@ -99,8 +100,8 @@ ConvertOptions parseOptions(int argc, char** argv) {
         if (problem == nullptr) {
           // BSD's getopt_long (MinGW's) answers ':' also for an argument given to a
           // long-only option, which takes none.
-          problem = optopt >= kInfoOption ? "option takes no argument: "
-                                          : "option needs an argument: ";
+          problem =
+              optopt >= kInfoOption ? "option takes no argument: " : "option needs an argument: ";
           subject = problemOption(option, argc, argv);
         }
         break;
@@ -139,7 +140,7 @@ ConvertOptions parseOptions(int argc, char** argv) {
     options.format = formatNamed(formatName);
   }
   if (options.format == nullptr) {
-    options.format = &kFormatRows[0];
+    options.format = formatTable().rows;
     return usageError(options, "unknown format (asc, csv, gpx, kml, geojson, svg): ", formatName);
   }
   if (options.inputCount == 0) {
