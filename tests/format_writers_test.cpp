@@ -77,7 +77,7 @@ TEST(GpxWriter, WritesMetadataColoursAndTracksInTheSchemasOrderWith180AsMinus180
   const std::vector<TrackPoint> none;
   trb2asc::PointBounds bounds{};
   trb2asc::addToPointBounds(bounds, kTrack.data(), kTrack.size());
-  const trb2asc::OutputHead outputHead{true, view("a & b"), &bounds};
+  const trb2asc::OutputHead outputHead{true, TextView{"a & b", 5}, &bounds};
   EXPECT_EQ(captureText([&](TextBlock& b) {
               trb2asc::writeGpxHead(outputHead, b);
               trb2asc::writeGpxTrack(piece("trip <1>", kTrack), 0, b);
@@ -105,7 +105,7 @@ TEST(GpxWriter, WritesMetadataColoursAndTracksInTheSchemasOrderWith180AsMinus180
   // No point: a name and no bounds.
   const trb2asc::PointBounds nothing{};
   const std::string empty = captureText([&](TextBlock& b) {
-    trb2asc::writeGpxHead(trb2asc::OutputHead{false, view("e"), &nothing}, b);
+    trb2asc::writeGpxHead(trb2asc::OutputHead{false, TextView{"e", 1}, &nothing}, b);
   });
   EXPECT_EQ(empty.substr(empty.find("<metadata>")), "<metadata>\n<name>e</name>\n</metadata>\n");
 }
@@ -128,7 +128,7 @@ TEST(PointBounds, AreTheExtremeTextsWith180AsMinus180) {
 
 TEST(KmlWriter, WritesANamedDocumentAStyledLineAndHiddenPointsInAFolderOfTheirOwn) {
   EXPECT_EQ(captureText([&](TextBlock& b) {
-              trb2asc::writeKmlHead(trb2asc::OutputHead{false, view("trip <1>"), nullptr}, b);
+              trb2asc::writeKmlHead(trb2asc::OutputHead{false, TextView{"trip <1>", 8}, nullptr}, b);
               trb2asc::writeKmlTrack(piece("trip <1>", kTrack), 0, b);
               trb2asc::writeKmlTail(b);
             }),
