@@ -933,6 +933,12 @@ def check_info(trbconv, tracks):
                      f"--info {track.name}: length_km {got['length_km']}, {length:.4f} expected")
         CHECKS.check(int(got["records"]) >= (int(want["last"]) if want["last"] else 0),
                      f"--info {track.name}: records {got['records']}")
+        # Points at exactly 0,0: at most those whose texts are zero (0.0000001 is written
+        # 0.000000 but is no point at 0,0).
+        zero_texts = sum(1 for p in track.points if Decimal(p[1]) == 0 and Decimal(p[2]) == 0)
+        CHECKS.check(re.fullmatch(r"\d+", got["at_0_0"]) is not None
+                     and int(got["at_0_0"]) <= zero_texts,
+                     f"--info {track.name}: at_0_0 {got['at_0_0']}, at most {zero_texts}")
         print(f"  info {track.name}: records {got['records']}, kept {got['kept']}, on_globe "
               f"{got['on_globe']}, length_km {got['length_km']} (here {length:.3f})")
 

@@ -7,10 +7,6 @@ bool sameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.known && b.known && a.volume == b.volume && a.index == b.index;
 }
 
-bool sameStamp(const FileStamp& a, const FileStamp& b) {
-  return a.changed == b.changed && a.created == b.created && a.size == b.size;
-}
-
 int orderIdentities(const FileIdentity& a, const FileIdentity& b) {
   if (a.known != b.known) {
     return a.known ? 1 : -1;

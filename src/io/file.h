@@ -50,9 +50,6 @@ struct FileStamp {
   uint64_t size;
 };
 
-// True when both stamps are the same.
-bool sameStamp(const FileStamp& a, const FileStamp& b);
-
 // Order of identities for sorting and binary search: unknown identities first, then by
 // volume and index. Returns <0, 0 or >0 as a comes before, with or after b.
 int orderIdentities(const FileIdentity& a, const FileIdentity& b);
@@ -60,8 +57,9 @@ int orderIdentities(const FileIdentity& a, const FileIdentity& b);
 // As identityOfPath, with the file's stamp.
 bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp);
 
-// The identity of the file an open handle reads or writes (standard input or output, say).
-// False when it has none (a closed or invalid handle, or on Windows a pipe or console).
+// The identity of the regular file an open handle reads or writes (standard input or
+// output, say). False for anything else: a closed or invalid handle, a pipe, a terminal
+// or console, a device.
 bool identityOfFile(FileHandle file, FileIdentity* identity);
 
 // How the paths this layer takes and stores are encoded.

@@ -7,8 +7,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "system/write_all.h"
 #include "io/file.h"
+#include "system/write_all.h"
 
 namespace trb2asc {
 
@@ -430,7 +430,7 @@ bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp) {
 
 bool identityOfFile(FileHandle file, FileIdentity* identity) {
   struct stat info;
-  if (fstat(descriptor(file), &info) != 0) {
+  if (fstat(descriptor(file), &info) != 0 || !S_ISREG(info.st_mode)) {
     return false;
   }
   *identity = identityOf(info);

@@ -355,8 +355,7 @@ bool stampOfPath(const char* path, FileIdentity* identity, FileStamp* stamp) {
 bool identityOfFile(FileHandle file, FileIdentity* identity) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file.native);
   BY_HANDLE_FILE_INFORMATION info;
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
-      GetFileInformationByHandle(handle, &info) == FALSE) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !describeDiskFile(handle, &info)) {
     return false;
   }
   *identity = identityOf(info);

@@ -130,8 +130,8 @@ bool readInput(const char* path, bool globeOnly, bool quiet, Input* input) {
   if (atZero > 0 && !quiet) {
     // Random or zeroed bytes read as a track: the format has no magic number to refuse
     // them by, but a point at 0°,0° names the file that spoils a map.
-    reportCount(path, atZero, " point at 0\u00b0,0\u00b0 (no position?)",
-                " points at 0\u00b0,0\u00b0 (no position?)");
+    reportCount(path, atZero, " point at 0\xc2\xb0,0\xc2\xb0 (no position?)",
+                " points at 0\xc2\xb0,0\xc2\xb0 (no position?)");
   }
   if (globeOnly) {
     count = keepPointsOnGlobe(gPoints, input->kept, gPoints);
