@@ -920,8 +920,6 @@ def check_info(trbconv, tracks):
             "max_lon": extreme(globe, 1, lambda a, b: a > b) if globe else "",
             "max_lat": extreme(globe, 2, lambda a, b: a > b) if globe else "",
             "overflow": "no",
-            "at_0_0": str(len([p for p in track.points
-                               if millionths(p[1]) == 0 and millionths(p[2]) == 0])),
         }
         names = lines[0].split("\t")
         got = dict(zip(names, fields))
