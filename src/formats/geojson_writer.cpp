@@ -37,8 +37,8 @@ void widen(Extreme& low, Extreme& high, int64_t millionths, double value, bool f
   }
 }
 
-void addToBox(Box& box, const TrackPoint& point) {
-  const int64_t longitude = fixed6Millionths(point.longitude);
+// Adds point, whose longitude's text is `longitude` millionths.
+void addToBox(Box& box, const TrackPoint& point, int64_t longitude) {
   const bool first = !box.any;
   widen(box.south, box.north, fixed6Millionths(point.latitude), point.latitude, first);
   widen(box.west, box.east, longitude, point.longitude, first);
@@ -159,12 +159,12 @@ void writeGeoJsonTrack(const NamedTrack& track, size_t index, TextBlock& block) 
     appendLiteral(block, ",\n");
   }
   Box box{};
+  int32_t previous = 0;
   for (size_t i = 0; i < track.count; ++i) {
-    addToBox(box, track.points[i]);
-    if (i > 0 && crossesAntimeridian(fixed6Millionths(track.points[i - 1].longitude),
-                                     fixed6Millionths(track.points[i].longitude))) {
-      box.crosses = true;
-    }
+    const int32_t longitude = fixed6Millionths(track.points[i].longitude);
+    addToBox(box, track.points[i], longitude);
+    box.crosses = box.crosses || (i > 0 && crossesAntimeridian(previous, longitude));
+    previous = longitude;
   }
   addBoxToBox(gCollectionBox, box);
   appendLiteral(block, "{\"type\":\"Feature\",");
@@ -190,8 +190,8 @@ void writeGeoJsonTrack(const NamedTrack& track, size_t index, TextBlock& block) 
       appendPosition(block, track.points[i]);
       if (i + 1 < track.count) {
         appendLiteral(block, ",\n");
-        if (crossesAntimeridian(fixed6Millionths(track.points[i].longitude),
-                                fixed6Millionths(track.points[i + 1].longitude))) {
+        if (box.crosses && crossesAntimeridian(fixed6Millionths(track.points[i].longitude),
+                                               fixed6Millionths(track.points[i + 1].longitude))) {
           appendCut(block, track.points[i], track.points[i + 1]);
         }
       }

@@ -18,20 +18,25 @@ void addToPointBounds(PointBounds& bounds, const TrackPoint* points, size_t coun
     }
     const int32_t north = fixed6Millionths(point.latitude);
     if (!bounds.any) {
-      bounds = PointBounds{longitude, point.latitude, longitude, point.latitude, true};
+      bounds = PointBounds{longitude, point.latitude, longitude, point.latitude, true,
+                           east,      north,          east,      north};
       continue;
     }
-    if (east < fixed6Millionths(bounds.west)) {
+    if (east < bounds.westMillionths) {
       bounds.west = longitude;
+      bounds.westMillionths = east;
     }
-    if (east > fixed6Millionths(bounds.east)) {
+    if (east > bounds.eastMillionths) {
       bounds.east = longitude;
+      bounds.eastMillionths = east;
     }
-    if (north < fixed6Millionths(bounds.south)) {
+    if (north < bounds.southMillionths) {
       bounds.south = point.latitude;
+      bounds.southMillionths = north;
     }
-    if (north > fixed6Millionths(bounds.north)) {
+    if (north > bounds.northMillionths) {
       bounds.north = point.latitude;
+      bounds.northMillionths = north;
     }
   }
 }

@@ -5,6 +5,7 @@
 #define TRB2ASC_FORMATS_POINT_BOUNDS_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "track/track_point.h"
 
@@ -19,6 +20,12 @@ struct PointBounds {
   double east;
   double north;
   bool any;  // false: no point yet
+  // The extremes' texts in millionths (fixed6Millionths), kept so that each point is
+  // compared at the cost of its own two.
+  int32_t westMillionths;
+  int32_t southMillionths;
+  int32_t eastMillionths;
+  int32_t northMillionths;
 };
 
 // Widens bounds to hold points[0..count) (points on the globe). A longitude whose text is

@@ -69,11 +69,34 @@ void appendTrackStroke(TextBlock& block, size_t index) {
   appendString(block, kTrackDashes[index / kPaletteSize]);
 }
 
+// Where a track lies on the map, in tenths of a pixel.
+struct PixelBox {
+  int32_t left10;
+  int32_t top10;
+  int32_t right10;
+  int32_t bottom10;
+};
+
+// Widens box (first: starts it) to hold pixel.
+void widenBox(PixelBox& box, SvgPixel pixel, bool first) {
+  if (first) {
+    box = PixelBox{pixel.x10, pixel.y10, pixel.x10, pixel.y10};
+    return;
+  }
+  box.left10 = pixel.x10 < box.left10 ? pixel.x10 : box.left10;
+  box.right10 = pixel.x10 > box.right10 ? pixel.x10 : box.right10;
+  box.top10 = pixel.y10 < box.top10 ? pixel.y10 : box.top10;
+  box.bottom10 = pixel.y10 > box.bottom10 ? pixel.y10 : box.bottom10;
+}
+
+// The track's line (it has points), and in *box where it lies: each point is projected
+// once.
 void writePolyline(const SvgProjection& projection, const NamedTrack& track, size_t index,
-                   TextBlock& block) {
+                   PixelBox* box, TextBlock& block) {
   appendLiteral(block, "<polyline points=\"");
   for (size_t i = 0; i < track.count; ++i) {
     const SvgPixel pixel = projectSvgPoint(projection, track.points[i]);
+    widenBox(*box, pixel, i == 0);
     if (i > 0) {
       appendChar(block, ' ');
     }
@@ -84,27 +107,6 @@ void writePolyline(const SvgProjection& projection, const NamedTrack& track, siz
   appendChar(block, '"');
   appendTrackStroke(block, index);
   appendLiteral(block, "/>\n");
-}
-
-// Where a track lies on the map, in tenths of a pixel.
-struct PixelBox {
-  int32_t left10;
-  int32_t top10;
-  int32_t right10;
-  int32_t bottom10;
-};
-
-PixelBox pixelBoxOf(const SvgProjection& projection, const NamedTrack& track) {
-  const SvgPixel first = projectSvgPoint(projection, track.points[0]);
-  PixelBox box{first.x10, first.y10, first.x10, first.y10};
-  for (size_t i = 1; i < track.count; ++i) {
-    const SvgPixel pixel = projectSvgPoint(projection, track.points[i]);
-    box.left10 = pixel.x10 < box.left10 ? pixel.x10 : box.left10;
-    box.right10 = pixel.x10 > box.right10 ? pixel.x10 : box.right10;
-    box.top10 = pixel.y10 < box.top10 ? pixel.y10 : box.top10;
-    box.bottom10 = pixel.y10 > box.bottom10 ? pixel.y10 : box.bottom10;
-  }
-  return box;
 }
 
 // The larger side of the track's box, in tenths of a pixel.
@@ -295,15 +297,12 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
                   "<text x=\"400\" y=\"300\" text-anchor=\"middle\" font-family=\"sans-serif\" "
                   "font-size=\"20\" fill=\"#000000\">no points</text>\n");
   } else {
-    for (size_t t = 0; t < trackCount; ++t) {
-      if (tracks[t].count >= 2) {
-        writePolyline(projection, tracks[t], t, block);
-      }
-    }
     PixelBox boxes[kMaxSvgTracks] = {};
     for (size_t t = 0; t < trackCount; ++t) {
-      if (tracks[t].count >= 1) {
-        boxes[t] = pixelBoxOf(projection, tracks[t]);
+      if (tracks[t].count >= 2) {
+        writePolyline(projection, tracks[t], t, &boxes[t], block);
+      } else if (tracks[t].count == 1) {
+        widenBox(boxes[t], projectSvgPoint(projection, tracks[t].points[0]), true);
       }
     }
     // Every end below every start, so that no red dot hides where a track begins; the

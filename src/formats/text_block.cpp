@@ -42,17 +42,6 @@ void appendString(TextBlock& block, const char* text) {
   appendText(block, text, strlen(text));
 }
 
-void appendChar(TextBlock& block, char c) {
-  if (block.used == block.capacity) {
-    flushText(block);
-    if (block.capacity == 0) {
-      block.sink(block.context, &c, 1);
-      return;
-    }
-  }
-  block.data[block.used++] = c;
-}
-
 void appendDecimal(TextBlock& block, unsigned value) {
   appendFormatted<kMaxDecimalLength>(block, formatDecimal, value);
 }

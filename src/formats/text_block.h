@@ -10,6 +10,7 @@
 #define TRB2ASC_FORMATS_TEXT_BLOCK_H_
 
 #include <stddef.h>
+#include <string.h>
 
 #include "formats/text_view.h"
 
@@ -45,13 +46,28 @@ inline void appendView(TextBlock& block, TextView text) {
 // Appends a zero-terminated string, without the zero.
 void appendString(TextBlock& block, const char* text);
 
-// Appends a string literal (without its terminating zero).
+// Appends a string literal (without its terminating zero); copied in place, a copy of
+// known size, when the block has the room.
 template <size_t N>
 void appendLiteral(TextBlock& block, const char (&text)[N]) {
+  if (N - 1 <= block.capacity - block.used) {
+    memcpy(block.data + block.used, text, N - 1);
+    block.used += N - 1;
+    return;
+  }
   appendText(block, text, N - 1);
 }
 
-void appendChar(TextBlock& block, char c);
+inline void appendChar(TextBlock& block, char c) {
+  if (block.used == block.capacity) {
+    flushText(block);
+    if (block.capacity == 0) {
+      block.sink(block.context, &c, 1);
+      return;
+    }
+  }
+  block.data[block.used++] = c;
+}
 
 // Appends what format(value, out) writes, where format's contract bounds its text by
 // kMost bytes: formatted in place when the block has that room, else in a piece of that
