@@ -55,7 +55,7 @@ std::string readBack(const std::string& shown) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string shown;
-  char space[trb2asc::kMinTextBlockSize];
+  char space[7];  // any size: a small block hands over often
   trb2asc::TextBlock block = trb2asc::makeTextBlock(space, sizeof space, append, &shown);
   const char* name = reinterpret_cast<const char*>(data);
   trb2asc::appendShownName(block, trb2asc::TextView{name, size});

@@ -1,5 +1,6 @@
 // Writes the fuzz seed corpus from the project's own synthetic tracks:
-// make_fuzz_seeds <conversion-dir> <fixed6-dir>. The committed seeds came from it.
+// make_fuzz_seeds <conversion-dir> <fixed6-dir> <trbconv-dir>. The committed seeds came
+// from it.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,15 +37,26 @@ std::string doubleBytes(double value) {
   return out;
 }
 
+// One file of fuzz_trbconv's input: name length, name, three-byte length, content.
+std::string trbconvFile(const std::string& name, const std::string& content) {
+  std::string out(1, static_cast<char>(name.size()));
+  out += name;
+  for (int i = 0; i < 3; ++i) {
+    out.push_back(static_cast<char>((content.size() >> (8 * i)) & 0xFF));
+  }
+  return out + content;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_fuzz_seeds <conversion-dir> <fixed6-dir>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds <conversion-dir> <fixed6-dir> <trbconv-dir>\n");
     return 2;
   }
   const std::string conversion = std::string(argv[1]) + "/";
   const std::string fixed6 = std::string(argv[2]) + "/";
+  const std::string trbconv = std::string(argv[3]) + "/";
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const double tiny = std::numeric_limits<double>::denorm_min();
@@ -91,5 +103,28 @@ int main(int argc, char** argv) {
   for (double value : values) {
     ok &= writeSeed(fixed6 + "value_" + std::to_string(index++), doubleBytes(value));
   }
+
+  // trbconv's run: one plain track; two full stores far south-west (the widest numbers)
+  // named with the bytes each escape widens most; a track across the 180th meridian; and
+  // five files at once, among them an empty one, one off the globe and an overflow.
+  const std::string wandering = trackTailBytes(40, wanderingTrack(40, 20090518u, 47.4, 8.5));
+  const std::string full = trackTailBytes(1365, wanderingTrack(1365, 3u, -89.9, -179.9));
+  const std::string dateLine = trackTailBytes(6, {{-17.8, 179.97},
+                                                  {-17.81, 179.99},
+                                                  {-17.82, -179.99},
+                                                  {-17.83, -179.97},
+                                                  {-17.84, 179.98},
+                                                  {-17.85, -179.98}});
+  ok &= writeSeed(trbconv + "one_track", trbconvFile("trip.trb", wandering));
+  ok &= writeSeed(trbconv + "two_full_stores_wide_names",
+                  trbconvFile(std::string(200, '"'), full) +
+                      trbconvFile(std::string(200, '\x01') + std::string(55, '\xff'), full));
+  ok &= writeSeed(trbconv + "across_the_date_line", trbconvFile("fiji", dateLine));
+  ok &= writeSeed(
+      trbconv + "five_files",
+      trbconvFile("a.trb", wandering) + trbconvFile("empty.trb", std::string()) +
+          trbconvFile("-x y\t\n.kml", trackTailBytes(2, {{10.5, 20.25}, {400, 5}})) +
+          trbconvFile("over", trackTailBytes(1400, wanderingTrack(1366, 5u, -0.001, 179.99))) +
+          trbconvFile("a.trb", dateLine));
   return ok ? 0 : 1;
 }

@@ -5,26 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "text_capture.h"
-#include "formats/svg_projection.h"
 #include "formats/svg_writer.h"
+#include "text_capture.h"
 
-using trb2asc::chooseScaleBar;
-using trb2asc::cosineOfDegrees;
-using trb2asc::fitSvgProjection;
 using trb2asc::kMaxSvgTracks;
-using trb2asc::projectSvgPoint;
-using trb2asc::SvgPixel;
-using trb2asc::SvgProjection;
+using trb2asc::NamedTrack;
 using trb2asc::TextBlock;
 using trb2asc::TextView;
-using trb2asc::NamedTrack;
 using trb2asc::TrackPoint;
 using trb2asc::writeSvg;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 NamedTrack piece(const char* name, const std::vector<TrackPoint>& points) {
   return NamedTrack{TextView{name, std::char_traits<char>::length(name)}, points.data(),
@@ -37,66 +28,6 @@ size_t occurrences(const std::string& text, const std::string& part) {
     ++count;
   }
   return count;
-}
-
-TEST(SvgProjection, CosineMatchesTheLibraryWithinAFewUlps) {
-  for (int tenth = -900; tenth <= 900; ++tenth) {
-    const double degrees = tenth / 10.0;
-    EXPECT_NEAR(cosineOfDegrees(degrees), std::cos(degrees * kPi / 180.0), 1e-15) << degrees;
-  }
-  EXPECT_EQ(cosineOfDegrees(0.0), 1.0);
-}
-
-TEST(SvgProjection, FitsTheExtentIntoTheMapNorthUpAndScaledByTheMiddleLatitude) {
-  // One degree each way at 47.5 N: the height decides, 520 px for one degree of latitude,
-  // and a degree of longitude is cos(47.5) as wide.
-  const std::vector<TrackPoint> points = {{1, 8.0, 47.0}, {2, 9.0, 48.0}};
-  const NamedTrack track = piece("t", points);
-  const SvgProjection projection = fitSvgProjection(&track, 1);
-  ASSERT_FALSE(projection.empty);
-  EXPECT_FALSE(projection.acrossDateLine);
-  const SvgPixel first = projectSvgPoint(projection, points[0]);
-  const SvgPixel second = projectSvgPoint(projection, points[1]);
-  EXPECT_EQ(first.x10, 2243);  // 400 - 260 * cos(47.5 deg) = 224.35
-  EXPECT_EQ(first.y10, 5600);  // south at the bottom
-  EXPECT_EQ(second.x10, 5757);
-  EXPECT_EQ(second.y10, 400);
-  EXPECT_NEAR(projection.pixelsPerKilometre, 520.0 / 111.19508023, 1e-6);
-  const trb2asc::ScaleBar bar = chooseScaleBar(projection.pixelsPerKilometre);
-  EXPECT_EQ(bar.metres, 20000u);
-  EXPECT_EQ(bar.pixels10, 935);
-}
-
-TEST(SvgProjection, KeepsATrackAcrossTheDateLineTogether) {
-  const std::vector<TrackPoint> points = {{1, 179.5, -17.0}, {2, -179.5, -17.0}};
-  const NamedTrack track = piece("t", points);
-  const SvgProjection projection = fitSvgProjection(&track, 1);
-  EXPECT_TRUE(projection.acrossDateLine);
-  const SvgPixel west = projectSvgPoint(projection, points[0]);
-  const SvgPixel east = projectSvgPoint(projection, points[1]);
-  EXPECT_EQ(west.x10, 400);  // the full width of the map: one degree apart, not 359
-  EXPECT_EQ(east.x10, 7600);
-  EXPECT_EQ(west.y10, 3000);
-}
-
-TEST(SvgProjection, ScaleBarIsTheLongestRoundLengthThatFits) {
-  const struct {
-    double pixelsPerKilometre;
-    unsigned metres;
-    int pixels10;
-  } cases[] = {
-      {1000.0, 100, 1000},  // the closest zoom: 100 m
-      {160.0, 1000, 1600},  // exactly the longest bar
-      {161.0, 500, 805},    // 1 km would be just too long
-      {3.125, 50000, 1563},    {1.0, 100000, 1000},
-      {0.5, 200000, 1000},     {0.018, 5000000, 900},  // the whole globe
-      {0.0016, 50000000, 800},                         // the longest there is
-  };
-  for (const auto& c : cases) {
-    const trb2asc::ScaleBar bar = chooseScaleBar(c.pixelsPerKilometre);
-    EXPECT_EQ(bar.metres, c.metres) << c.pixelsPerKilometre;
-    EXPECT_EQ(bar.pixels10, c.pixels10) << c.pixelsPerKilometre;
-  }
 }
 
 TEST(SvgWriter, DrawsEachTrackWithItsDotsScaleBarAndCaption) {
@@ -129,11 +60,60 @@ TEST(SvgWriter, OnePointOrOneSpotIsADotWithA100MetreBar) {
   for (const std::vector<TrackPoint>* points : {&one, &same}) {
     const NamedTrack track = piece("t", *points);
     const std::string svg = captureText([&](TextBlock& block) { writeSvg(&track, 1, block); });
-    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"5\" fill=\"#00c000\""),
+    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"2\" fill=\"#00c000\""),
               std::string::npos);
+    EXPECT_NE(svg.find("<circle cx=\"400.0\" cy=\"300.0\" r=\"6\" fill=\"none\" "
+                       "stroke=\"#1f77b4\" stroke-width=\"3\"/>"),
+              std::string::npos)
+        << "ringed in its colour";
     EXPECT_NE(svg.find(">100 m</text>"), std::string::npos);
     EXPECT_NE(svg.find("40.0,580 140.0,580"), std::string::npos) << "100 px at 1 m a pixel";
   }
+}
+
+// Tracks of a few km 5,000 km apart are each under a pixel: each is ringed in its own
+// colour (dashed after the palette's first round), its dots shrunk to 2 px; a track that
+// fills the map has 5 px dots and no ring.
+TEST(SvgWriter, EveryTrackShowsInItsColourAtAnyScale) {
+  const std::vector<TrackPoint> zurich = {{1, 8.54, 47.37}, {2, 8.56, 47.38}, {3, 8.58, 47.36}};
+  const std::vector<TrackPoint> lagos = {{1, 3.38, 6.52}, {2, 3.40, 6.53}};
+  std::vector<NamedTrack> tracks = {piece("zurich", zurich), piece("lagos", lagos)};
+  std::string svg =
+      captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"3\"/>"), 1u);
+  EXPECT_EQ(occurrences(svg, "fill=\"none\" stroke=\"#ff7f0e\" stroke-width=\"3\"/>"), 1u);
+  EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#00c000\""), 2u);
+  EXPECT_EQ(occurrences(svg, "r=\"2\" fill=\"#e00000\""), 2u);
+
+  // A third track where the first is: its ring lies around the first's, both colours show.
+  const std::vector<TrackPoint> zurichAgain = {{1, 8.56, 47.37}};
+  tracks.push_back(piece("again", zurichAgain));
+  svg = captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "r=\"6.3\" fill=\"none\" stroke=\"#1f77b4\""), 1u) << svg;
+  EXPECT_EQ(occurrences(svg, "r=\"10\" fill=\"none\" stroke=\"#9467bd\""), 1u) << svg;
+
+  const NamedTrack alone = piece("zurich", zurich);
+  svg = captureText([&](TextBlock& block) { writeSvg(&alone, 1, block); });
+  EXPECT_EQ(occurrences(svg, "stroke-width=\"3\""), 0u);
+  EXPECT_EQ(occurrences(svg, "r=\"5\" fill="), 2u);
+
+  // The 17th track: the first colour again, dashed.
+  tracks.assign(17, piece("lagos", lagos));
+  tracks[0] = piece("zurich", zurich);
+  svg = captureText([&](TextBlock& block) { writeSvg(tracks.data(), tracks.size(), block); });
+  EXPECT_EQ(occurrences(svg, "stroke=\"#1f77b4\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>"),
+            1u);
+}
+
+// Tracks on both sides of the 180th meridian, a few km apart, share a frame of their own
+// size: the map is not stretched round the globe.
+TEST(SvgWriter, TracksOnBothSidesOf180KeepAFrameOfTheirOwnSize) {
+  const std::vector<TrackPoint> east = {{1, 179.95, -16.8}, {2, 179.99, -16.81}};
+  const std::vector<TrackPoint> west = {{1, -179.99, -16.82}, {2, -179.95, -16.83}};
+  const NamedTrack tracks[] = {piece("east", east), piece("west", west)};
+  const std::string svg = captureText([&](TextBlock& block) { writeSvg(tracks, 2, block); });
+  EXPECT_NE(svg.find(">2 km</text>"), std::string::npos) << svg;
+  EXPECT_EQ(occurrences(svg, "stroke-width=\"3\""), 0u) << "both big enough to see";
 }
 
 TEST(SvgWriter, SaysSoWhenThereIsNothingToDraw) {

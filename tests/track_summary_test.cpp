@@ -17,8 +17,6 @@ using trb2asc::TrackSummary;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 std::string kilometres(double km) {
   char text[kMaxKilometresLength] = {};
   return std::string(text, formatKilometres(km, text));
@@ -48,7 +46,7 @@ TEST(TrackSummary, KilometresHaveThreeDecimalsRoundedToTheNearest) {
 }
 
 TEST(TrackSummary, DistancesAreGreatCirclesAtTheSixDecimalValues) {
-  const double degree = 6371.0088 * kPi / 180.0;  // 111.195 km
+  const double degree = trb2asc::kKilometresPerDegree;  // 111.195 km
   EXPECT_NEAR(greatCircleKm({1, 0.0, 0.0}, {2, 0.0, 1.0}), degree, 1e-9);
   EXPECT_NEAR(greatCircleKm({1, 10.0, 0.0}, {2, 11.0, 0.0}), degree, 1e-9);
   EXPECT_NEAR(greatCircleKm({1, 179.5, 0.0}, {2, -179.5, 0.0}), degree, 1e-9) << "the short way";

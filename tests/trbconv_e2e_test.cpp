@@ -307,7 +307,11 @@ TEST(Trbconv, ReadsStandardInputOnceAndNamesItStdin) {
   run = trbconv({"-f", "gpx", "a.trb", "-"}, dir.path, options);
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_NE(run.output.find("<name>stdin</name>\n<trkseg>\n<trkpt lat=\"-33.900000\" "
+  EXPECT_NE(run.output.find("<bounds minlat=\"-33.900000\" minlon=\"8.545123\" "
+                            "maxlat=\"47.376887\" maxlon=\"151.200000\"/>"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("</gpx_style:line></extensions>\n<trkseg>\n<trkpt lat=\"-33.900000\" "
                             "lon=\"151.200000\"><name>1</name></trkpt>"),
             std::string::npos)
       << run.output;

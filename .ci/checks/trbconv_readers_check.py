@@ -1,19 +1,24 @@
 #!/usr/bin/env python3
 """Checks trbconv's CSV, GPX, KML, GeoJSON, SVG and --info output with the programs people
 read them with, on the sample track, the edge track, a track of one point, tracks of no
-point, and several inputs in one output.
+point, a track across the 180th meridian, several inputs in one output, tracks 5,000 km
+apart in one picture and tracks on both sides of the 180th meridian in one picture.
 
 Usage: trbconv_readers_check.py --trbconv PATH --tools DIR --schema GPX_XSD
+                                [--kml-schema KML_XSD] [--chromium PATH]
                                 [--sample TRB] [--keep DIR]
 
-  --trbconv  the trbconv program to check
-  --tools    the directory holding make_sample_track and make_edge_track (a build directory)
-  --schema   the GPX 1.1 schema (gpx-1.1.xsd) for xmllint
-  --sample   the bundled sample track (default: made by make_sample_track)
-  --keep     write the tracks and outputs there and keep them (default: a temporary directory)
+  --trbconv     the trbconv program to check
+  --tools       the directory holding make_sample_track and make_edge_track (a build directory)
+  --schema      the GPX 1.1 schema (gpx-1.1.xsd) for xmllint
+  --kml-schema  the OGC KML 2.2 schema (default: kml-2.2/ogckml22.xsd beside the GPX schema)
+  --chromium    the Chromium that screenshots the pictures (default: chromium on the PATH)
+  --sample      the bundled sample track (default: made by make_sample_track)
+  --keep        write the tracks and outputs there and keep them (default: a temporary directory)
 
-Needs xmllint (libxml2-utils), gpsbabel, ogrinfo (gdal-bin), rsvg-convert (librsvg2-bin) and
-gpxpy (python3-gpxpy; when this interpreter lacks it, /usr/bin/python3 is asked). Every
+Needs xmllint (libxml2-utils), gpsbabel, ogrinfo and ogr2ogr (gdal-bin), rsvg-convert
+(librsvg2-bin), Chromium and gpxpy (python3-gpxpy; when this interpreter lacks it,
+/usr/bin/python3 is asked). Every
 coordinate is compared as decimal text with the coordinate text that `trbconv -f asc` writes
 for the same input, never as a binary float. Prints what each reader gave back per track and
 ends with a line of the checks passed and failed; the exit status is 1 when any failed.
@@ -46,6 +51,17 @@ START_COLOUR = (0x00, 0xC0, 0x00)
 END_COLOUR = (0xE0, 0x00, 0x00)
 FIRST_TRACK_COLOUR = (0x1F, 0x77, 0xB4)
 EARTH_RADIUS_KM = 6371.0088
+# The tracks' colours in every format, in output order (src/formats/palette.h).
+PALETTE = ["1f77b4", "ff7f0e", "9467bd", "8c564b", "e377c2", "17becf", "bcbd22", "7f7f7f",
+           "393b79", "e7ba52", "7b4173", "000000", "6baed6", "a55194", "8c6d31", "5254a3"]
+KML_NAMESPACE = {"k": "http://www.opengis.net/kml/2.2"}
+GPX_NAMESPACES = {"g": "http://www.topografix.com/GPX/1/1",
+                  "s": "http://www.topografix.com/GPX/gpx_style/0/2"}
+
+
+def palette_rgb(index):
+    hex_colour = PALETTE[index % len(PALETTE)]
+    return tuple(int(hex_colour[i:i + 2], 16) for i in (0, 2, 4))
 
 
 class Checks:
@@ -126,6 +142,30 @@ def make_tracks(tools, sample, work):
     paths["empty"] = os.path.join(work, "empty.trb")
     with open(paths["empty"], "wb") as out:
         out.write(bytes(204))
+    # Near Fiji, across the 180th meridian three times.
+    paths["fiji"] = os.path.join(work, "fiji.trb")
+    fiji = [(-17.8, 179.97), (-17.81, 179.99), (-17.82, -179.99), (-17.83, -179.97),
+            (-17.84, 179.98), (-17.85, -179.98)]
+    with open(paths["fiji"], "wb") as out:
+        out.write(track_tail_bytes(len(fiji), fiji))
+    return paths
+
+
+def make_pictures(work):
+    """Inputs of the pictures' own groups: tracks of a few km 5,000 km apart, and two on
+    both sides of the 180th meridian."""
+    tracks = {
+        "zurich": [(47.37, 8.54), (47.38, 8.56), (47.36, 8.58), (47.365, 8.57)],
+        "lagos": [(6.52, 3.38), (6.53, 3.40), (6.51, 3.41)],
+        "nairobi": [(-1.28, 36.82), (-1.29, 36.84)],
+        "east": [(-16.8, 179.95), (-16.81, 179.99)],
+        "west": [(-16.82, -179.99), (-16.83, -179.95)],
+    }
+    paths = {}
+    for name, points in tracks.items():
+        paths[name] = os.path.join(work, name + ".trb")
+        with open(paths[name], "wb") as out:
+            out.write(track_tail_bytes(len(points), points))
     return paths
 
 
@@ -164,6 +204,15 @@ def convert(trbconv, form, tracks, out):
     CHECKS.check(result.returncode == 0,
                  f"{out}: exit status {result.returncode}, stderr {stderr!r}")
     CHECKS.check(os.path.exists(out), f"{out}: written")
+    # The same inputs give the same bytes, run after run (the same file name: the
+    # document's name is the output's).
+    again = os.path.join(os.path.dirname(out), "again", os.path.basename(out))
+    os.makedirs(os.path.dirname(again), exist_ok=True)
+    run([trbconv, "-f", form, "-o", again] + [t.path for t in tracks])
+    if os.path.exists(out) and os.path.exists(again):
+        with open(out, "rb") as first, open(again, "rb") as second:
+            CHECKS.check(first.read() == second.read(), f"{out}: a second run gives other bytes")
+        os.remove(again)
     if form in ("gpx", "kml", "geojson", "svg"):
         for track in tracks:
             off = len(track.points) - len(track.globe)
@@ -221,12 +270,48 @@ def gpsbabel_points(path, input_format, tracks):
             for row in rows], ""
 
 
-def check_gpx(path, tracks, schema):
+def check_gpx_metadata(path, tracks, document_name):
+    """The document's name, the bounds of the points as written, each track's colour."""
+    text = open(path, encoding="utf-8").read()
+    CHECKS.check("<time" not in text, f"{path}: no time")
+    root = ElementTree.parse(path).getroot()
+    metadata = root.find("g:metadata", GPX_NAMESPACES)
+    if not CHECKS.check(metadata is not None, f"{path}: <metadata>"):
+        return "no metadata"
+    name = metadata.findtext("g:name", namespaces=GPX_NAMESPACES)
+    CHECKS.check(name == document_name, f"{path}: metadata name {name!r}, {document_name!r} expected")
+    bounds = metadata.find("g:bounds", GPX_NAMESPACES)
+    written = [p for t in tracks for p in expected_gpx_points(t)]
+    shown = "no bounds"
+    if not written:
+        CHECKS.check(bounds is None, f"{path}: bounds without points")
+    elif CHECKS.check(bounds is not None, f"{path}: no <bounds>"):
+        want = {
+            "minlat": min((p[2] for p in written), key=Decimal),
+            "minlon": min((p[1] for p in written), key=Decimal),
+            "maxlat": max((p[2] for p in written), key=Decimal),
+            "maxlon": max((p[1] for p in written), key=Decimal),
+        }
+        for key, value in want.items():
+            got = bounds.get(key)
+            CHECKS.check(re.fullmatch(r"-?\d+\.\d{6}", got or "") is not None
+                         and six_decimals(got) == value,
+                         f"{path}: bounds {key}={got!r}, the extreme point has {value}")
+        shown = " ".join(f"{k}={bounds.get(k)}" for k in want)
+    for index, trk in enumerate(root.findall("g:trk", GPX_NAMESPACES)):
+        colour = trk.findtext("g:extensions/s:line/s:color", namespaces=GPX_NAMESPACES)
+        CHECKS.check(colour == PALETTE[index % len(PALETTE)],
+                     f"{path}: track {index} colour {colour}, {PALETTE[index % len(PALETTE)]} expected")
+    return shown
+
+
+def check_gpx(path, tracks, schema, document_name):
     result = run(["xmllint", "--noout", "--schema", schema, path])
     valid = CHECKS.check(result.returncode == 0,
                          f"{path}: xmllint --schema: {result.stderr.decode(errors='replace')}")
     text = open(path, encoding="utf-8").read()
     CHECKS.check(re.search(r'creator="trbconv [^"]+"', text) is not None, f"{path}: creator")
+    bounds = check_gpx_metadata(path, tracks, document_name)
     expected = [p for t in tracks for p in expected_gpx_points(t)]
     got, error = gpsbabel_points(path, "gpx", True)
     CHECKS.check(got is not None and [(p[0].strip('"'), p[1], p[2]) for p in got] == expected,
@@ -248,7 +333,7 @@ def check_gpx(path, tracks, schema):
             gpxpy_counts.append(f"{got_track['name']}={len(points)}")
     print(f"  gpx  {os.path.basename(path)}: xmllint {'valid' if valid else 'INVALID'}; "
           f"GPSBabel {len(got or [])}/{len(expected)} points; "
-          f"gpxpy {len(parsed.get('tracks', []))} tracks ({', '.join(gpxpy_counts)})")
+          f"gpxpy {len(parsed.get('tracks', []))} tracks ({', '.join(gpxpy_counts)}); {bounds}")
 
 
 # ---------------------------------------------------------------- ogrinfo
@@ -285,14 +370,26 @@ def ogr_features(path):
     return [(name, layers[name]) for name in order], ""
 
 
-def wkt_positions(wkt):
-    """(lon, lat) six-decimal texts of a POINT or LINESTRING."""
+def wkt_parts(wkt):
+    """The parts of a POINT, LINESTRING or MULTILINESTRING: lists of (lon, lat) texts."""
     body = wkt[wkt.index("(") + 1:wkt.rindex(")")]
-    positions = []
-    for pair in body.split(","):
-        lon, lat = pair.split()[:2]
-        positions.append((six_decimals(lon), six_decimals(lat)))
-    return positions
+    parts = re.findall(r"\(([^()]*)\)", body) if wkt.startswith("MULTI") else [body]
+    return [[(six_decimals(pair.split()[0]), six_decimals(pair.split()[1]))
+             for pair in part.split(",")] for part in parts]
+
+
+def without_cuts(parts):
+    """The positions of a line cut at the 180th meridian, less the ends each cut added."""
+    joined = []
+    for index, part in enumerate(parts):
+        joined += part[(1 if index > 0 else 0):(len(part) - 1 if index + 1 < len(parts) else len(part))]
+    return joined
+
+
+def wkt_positions(wkt):
+    """(lon, lat) six-decimal texts of a POINT, LINESTRING or MULTILINESTRING, less the
+    ends the cuts at the 180th meridian added."""
+    return without_cuts(wkt_parts(wkt))
 
 
 def lonlat(points):
@@ -302,17 +399,80 @@ def lonlat(points):
 # ---------------------------------------------------------------- KML
 
 
-def check_kml(path, tracks):
-    result = run(["xmllint", "--noout", path])
-    CHECKS.check(result.returncode == 0, f"{path}: xmllint well-formed")
+def kml_colour(index):
+    """The palette colour as KML writes it: alpha, blue, green, red."""
+    rgb = PALETTE[index % len(PALETTE)]
+    return "ff" + rgb[4:6] + rgb[2:4] + rgb[0:2]
+
+
+def check_kml_structure(path, tracks, document_name):
+    """A named document; per track a folder whose line is one placemark styled in the
+    track's colour, 3 to 4 px wide, and whose points are in a hidden folder of their own
+    with a style: each folder holds one kind of geometry."""
+    document = ElementTree.parse(path).getroot().find("k:Document", KML_NAMESPACE)
+    name = document.findtext("k:name", namespaces=KML_NAMESPACE)
+    CHECKS.check(name == document_name, f"{path}: document name {name!r}, {document_name!r} expected")
+    styles = {style.get("id"): style for style in document.findall("k:Style", KML_NAMESPACE)}
+    folders = document.findall("k:Folder", KML_NAMESPACE)
+    CHECKS.check(len(folders) == len(tracks), f"{path}: {len(folders)} folders")
+    shown = []
+    for index, (track, folder) in enumerate(zip(tracks, folders)):
+        placemarks = folder.findall("k:Placemark", KML_NAMESPACE)
+        inner = folder.findall("k:Folder", KML_NAMESPACE)
+        if len(track.globe) >= 2:
+            lines = [p for p in placemarks if p.find("k:LineString", KML_NAMESPACE) is not None]
+            CHECKS.check(len(placemarks) == 1 and len(lines) == 1,
+                         f"{path}: {track.name}: the folder holds its line only")
+            url = placemarks[0].findtext("k:styleUrl", default="", namespaces=KML_NAMESPACE)
+            style = styles.get(url[1:]) if url.startswith("#") else None
+            colour = style.findtext("k:LineStyle/k:color", namespaces=KML_NAMESPACE) if style else None
+            width = style.findtext("k:LineStyle/k:width", namespaces=KML_NAMESPACE) if style else None
+            CHECKS.check(colour == kml_colour(index) and width is not None
+                         and 3 <= float(width) <= 4,
+                         f"{path}: {track.name}: line style {url!r} colour {colour} width {width}, "
+                         f"{kml_colour(index)} 3-4 expected")
+            shown.append(f"{track.name} line {colour}/{width}px")
+        else:
+            CHECKS.check(not placemarks, f"{path}: {track.name}: no line placemark")
+        if not track.globe:
+            CHECKS.check(not inner, f"{path}: {track.name}: no points folder")
+            continue
+        if not CHECKS.check(len(inner) == 1, f"{path}: {track.name}: one points folder"):
+            continue
+        points = inner[0].findall("k:Placemark", KML_NAMESPACE)
+        hidden = inner[0].findtext("k:visibility", namespaces=KML_NAMESPACE) == "0"
+        CHECKS.check(hidden, f"{path}: {track.name}: the points folder is hidden")
+        CHECKS.check(len(points) == len(track.globe)
+                     and all(p.find("k:Point", KML_NAMESPACE) is not None for p in points),
+                     f"{path}: {track.name}: {len(points)} point placemarks in their folder")
+        point_styles = {p.findtext("k:styleUrl", namespaces=KML_NAMESPACE) for p in points}
+        CHECKS.check(len(point_styles) == 1 and all(
+            u and u.startswith("#") and styles.get(u[1:]) is not None
+            and styles[u[1:]].find("k:IconStyle", KML_NAMESPACE) is not None for u in point_styles),
+                     f"{path}: {track.name}: points styled {point_styles}")
+        shown.append(f"{len(points)} points {'hidden' if hidden else 'SHOWN'}")
+    return shown
+
+
+def check_kml(path, tracks, kml_schema, document_name, work):
+    result = run(["xmllint", "--noout", "--schema", kml_schema, path])
+    valid = CHECKS.check(result.returncode == 0,
+                         f"{path}: xmllint --schema (KML 2.2): "
+                         f"{result.stderr.decode(errors='replace')[-400:]}")
+    structure = check_kml_structure(path, tracks, document_name)
     layers, error = ogr_features(path)
     counts = []
     if CHECKS.check(layers is not None, f"{path}: ogrinfo: {error}"):
-        CHECKS.check([name for name, _ in layers] == [t.name for t in tracks],
-                     f"{path}: ogrinfo layers {[name for name, _ in layers]}")
-        for track, (_, features) in zip(tracks, layers):
-            lines = [f for f in features if (f["geometry"] or "").startswith("LINESTRING")]
-            points = [f for f in features if (f["geometry"] or "").startswith("POINT")]
+        by_name = dict(layers)
+        want_layers = [n for t in tracks for n in [t.name] + ([t.name + " points"] if t.globe else [])]
+        CHECKS.check([name for name, _ in layers] == want_layers,
+                     f"{path}: ogrinfo layers {[name for name, _ in layers]}, {want_layers} expected")
+        for name, features in layers:
+            kinds = {(f["geometry"] or "").split(" ")[0].split("(")[0] for f in features}
+            CHECKS.check(len(kinds) <= 1, f"{path}: layer {name} mixes {kinds}")
+        for track in tracks:
+            lines = by_name.get(track.name, [])
+            points = by_name.get(track.name + " points", [])
             line_vertices = wkt_positions(lines[0]["geometry"]) if lines else []
             want_line = lonlat(track.globe) if len(track.globe) >= 2 else []
             CHECKS.check(len(lines) == (1 if len(track.globe) >= 2 else 0)
@@ -322,7 +482,17 @@ def check_kml(path, tracks):
                           for f in points]
             CHECKS.check(got_points == normalised(track.globe),
                          f"{path}: {track.name}: {len(got_points)} point placemarks")
-            counts.append(f"{track.name}={len(line_vertices)} vertices/{len(got_points)} placemarks")
+            counts.append(f"{track.name}={len(line_vertices)} vertices/{len(got_points)} points")
+    # Every layer into a Shapefile, which takes one kind of geometry per layer.
+    shapes = os.path.join(work, os.path.basename(path) + ".shp.d")
+    shutil.rmtree(shapes, ignore_errors=True)
+    result = run(["ogr2ogr", "-f", "ESRI Shapefile", shapes, path])
+    stderr = result.stderr.decode("utf-8", "replace")
+    written = sorted(f for f in os.listdir(shapes) if f.endswith(".shp")) if os.path.isdir(shapes) else []
+    CHECKS.check(result.returncode == 0 and "Unable to write" not in stderr
+                 and len(written) == len(layers or []),
+                 f"{path}: ogr2ogr to ESRI Shapefile: status {result.returncode}, "
+                 f"{len(written)} shapefiles, {stderr[-300:]!r}")
     babel_points, error = gpsbabel_points(path, "kml", False)
     babel_line, line_error = gpsbabel_points(path, "kml", True)
     expected_points = [p for t in tracks for p in normalised(t.globe)]
@@ -333,12 +503,63 @@ def check_kml(path, tracks):
     CHECKS.check(babel_line is not None and [p[1:] for p in babel_line] == expected_line,
                  f"{path}: GPSBabel line vertices {line_error} "
                  f"{len(babel_line or [])}/{len(expected_line)}")
-    print(f"  kml  {os.path.basename(path)}: ogrinfo {'; '.join(counts)}; GPSBabel "
-          f"{len(babel_points or [])}/{len(expected_points)} placemarks, "
+    print(f"  kml  {os.path.basename(path)}: xmllint {'valid' if valid else 'INVALID'}; "
+          f"{'; '.join(structure)}; ogrinfo {'; '.join(counts)}; ogr2ogr {len(written)} "
+          f"shapefiles; GPSBabel {len(babel_points or [])}/{len(expected_points)} placemarks, "
           f"{len(babel_line or [])}/{len(expected_line)} line vertices")
 
 
 # ---------------------------------------------------------------- GeoJSON
+
+
+def crosses(a, b):
+    """A step of more than 180 degrees: the line goes the short way, across 180."""
+    return abs(millionths(b) - millionths(a)) > 180000000
+
+
+def cut_latitude(a, b):
+    """Where the step from a to b, (lon, lat) texts, meets the 180th meridian: the latitude
+    interpolated along the short way, rounded to six decimals, halves away from zero."""
+    lon_a, lat_a, lon_b, lat_b = (Decimal(v) for v in (a[0], a[1], b[0], b[1]))
+    eastward = lon_a > lon_b
+    before = 180 - lon_a if eastward else lon_a + 180
+    after = lon_b + 180 if eastward else 180 - lon_b
+    latitude = lat_a if before + after == 0 else lat_a + (lat_b - lat_a) * before / (before + after)
+    text = format(latitude.quantize(MILLIONTH, rounding="ROUND_HALF_UP"), "f")
+    return eastward, six_decimals(text)
+
+
+def expected_parts(points):
+    """A track's line as GeoJSON must cut it: parts of [lon, lat] texts."""
+    parts = [[list(points[0])]]
+    for a, b in zip(points, points[1:]):
+        if crosses(a[0], b[0]):
+            eastward, latitude = cut_latitude(a, b)
+            parts[-1].append(["180.000000" if eastward else "-180.000000", latitude])
+            parts.append([["-180.000000" if eastward else "180.000000", latitude]])
+        parts[-1].append(list(b))
+    return parts
+
+
+def expected_box(points, cut):
+    """[west, south, east, north] as numbers: across 180 (west > east) when a line is cut
+    there and that box is narrower than the whole turn."""
+    latitudes = [Decimal(lat) for _, lat in points]
+    plain = [Decimal(lon) for lon, _ in points]
+    shifted = [lon + 360 if lon < 0 else lon for lon in plain]
+    if cut and max(shifted) - min(shifted) < 360:
+        west, east = (lon - 360 if lon > 180 else lon for lon in (min(shifted), max(shifted)))
+    elif cut:
+        west, east = Decimal(-180), Decimal(180)
+    else:
+        west, east = min(plain), max(plain)
+    return [west, min(latitudes), east, max(latitudes)]
+
+
+def same_box(got, want):
+    return (isinstance(got, list) and len(got) == 4
+            and all(re.fullmatch(r"-?\d+\.\d{6}", str(v)) for v in got)
+            and [Decimal(v) for v in got] == want)
 
 
 def check_geojson(path, tracks):
@@ -353,22 +574,56 @@ def check_geojson(path, tracks):
     CHECKS.check(document.get("type") == "FeatureCollection", f"{path}: a FeatureCollection")
     CHECKS.check(len(features) == len(tracks), f"{path}: {len(features)} features")
     counts = []
+    any_cut = False
     for track, feature in zip(tracks, features):
         geometry = feature.get("geometry")
         # The coordinate text exactly, -0.000000 included.
         want = [[lon, lat] for _, lon, lat in track.globe]
+        parts = expected_parts([(lon, lat) for _, lon, lat in track.globe]) if want else []
+        cut = len(parts) > 1
+        any_cut = any_cut or cut
         if len(want) == 0:
             got = [] if geometry is None else None
-        elif len(want) == 1:
-            got = [geometry["coordinates"]] if geometry and geometry["type"] == "Point" else None
+            CHECKS.check("bbox" not in feature, f"{path}: {track.name}: a bbox without points")
         else:
-            got = geometry["coordinates"] if geometry and geometry["type"] == "LineString" else None
+            if len(want) == 1:
+                got = [geometry["coordinates"]] if geometry and geometry["type"] == "Point" else None
+                parts = [want]
+            elif cut:
+                got = (geometry["coordinates"]
+                       if geometry and geometry["type"] == "MultiLineString" else None)
+                # No step over 180 degrees within a part, and each part a line.
+                CHECKS.check(got is not None and all(
+                    len(part) >= 2 and not any(crosses(a[0], b[0]) for a, b in zip(part, part[1:]))
+                    for part in got), f"{path}: {track.name}: parts of the MultiLineString")
+                got = got if got == parts else None
+                parts = got or parts
+            else:
+                got = (geometry["coordinates"]
+                       if geometry and geometry["type"] == "LineString" else None)
+                parts = [got] if got else parts
+            if cut:
+                got = without_cuts(got) if got else got
+            box = feature.get("bbox")
+            want_box = expected_box([(lon, lat) for _, lon, lat in track.globe], cut)
+            CHECKS.check(same_box(box, want_box),
+                         f"{path}: {track.name}: bbox {box}, {[str(v) for v in want_box]} expected")
+            CHECKS.check(not cut or (box and Decimal(box[0]) > Decimal(box[2])),
+                         f"{path}: {track.name}: a bbox across 180 has west > east: {box}")
         CHECKS.check(got == want, f"{path}: {track.name}: coordinates differ from the asc text")
         properties = feature.get("properties", {})
         CHECKS.check(properties.get("name") == track.name, f"{path}: name {properties.get('name')}")
         CHECKS.check(properties.get("records") == [r for r, _, _ in track.globe],
                      f"{path}: {track.name}: records")
-        counts.append(f"{track.name}={len(got or [])}")
+        counts.append(f"{track.name}={len(got or [])}" + (f" in {len(parts)} parts" if cut else ""))
+    points = [(lon, lat) for t in tracks for _, lon, lat in t.globe]
+    if points:
+        want_box = expected_box(points, any_cut)
+        CHECKS.check(same_box(document.get("bbox"), want_box),
+                     f"{path}: collection bbox {document.get('bbox')}, "
+                     f"{[str(v) for v in want_box]} expected")
+    else:
+        CHECKS.check("bbox" not in document, f"{path}: a collection bbox without points")
     layers, error = ogr_features(path)
     ogr_counts = []
     if CHECKS.check(layers is not None and len(layers) == 1, f"{path}: ogrinfo: {error}"):
@@ -382,7 +637,7 @@ def check_geojson(path, tracks):
                          f"{path}: ogrinfo name {feature['fields'].get('name')}")
             ogr_counts.append(f"{track.name}={len(positions)}")
     print(f"  geojson {os.path.basename(path)}: json {', '.join(counts)}; "
-          f"ogrinfo {', '.join(ogr_counts)}")
+          f"bbox {document.get('bbox')}; ogrinfo {', '.join(ogr_counts)}")
 
 
 # ---------------------------------------------------------------- SVG
@@ -480,7 +735,48 @@ def near(colour, want, tolerance=24):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, want))
 
 
-def check_svg(path, tracks, work):
+def chromium_png(chromium, path, width, height, png):
+    """Chromium's screenshot of the picture at its own size, or an error text."""
+    profile = tempfile.mkdtemp(prefix="trbconv-chromium-")
+    try:
+        result = run([chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                      "--disable-background-networking", "--hide-scrollbars",
+                      f"--user-data-dir={profile}", f"--window-size={width},{height}",
+                      f"--screenshot={png}", "file://" + os.path.abspath(path)], timeout=120)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    if result.returncode != 0 or not os.path.exists(png):
+        return result.stderr.decode("utf-8", "replace")[-300:]
+    return None
+
+
+def colour_near(pixel, width, height, x, y, want, reach):
+    """True when a pixel within reach of (x, y) has the colour want."""
+    for dy in range(-reach, reach + 1):
+        for dx in range(-reach, reach + 1):
+            px, py = int(x) + dx, int(y) + dy
+            if 0 <= px < width and 0 <= py < height and near(pixel(px, py), want, 12):
+                return True
+    return False
+
+
+def check_track_colours(png, tracks, place, reader):
+    """Each track with points shows in its own colour on the map, near its first point:
+    its line, or the ring a track too small to see gets."""
+    width, height, pixel = read_png(png)
+    shown = []
+    for index, track in enumerate(tracks):
+        if not track.globe:
+            continue
+        x, y = place(track.globe[0][1], track.globe[0][2])
+        seen = colour_near(pixel, width, height, x, y, palette_rgb(index), 40)
+        CHECKS.check(seen, f"{png}: {reader}: {track.name}'s colour #{PALETTE[index]} "
+                     f"is not on the map near ({x:.0f}, {y:.0f})")
+        shown.append(f"{track.name} {'in its colour' if seen else 'NOT SEEN'}")
+    return shown
+
+
+def check_svg(path, tracks, work, chromium=None):
     result = run(["xmllint", "--noout", path])
     CHECKS.check(result.returncode == 0, f"{path}: xmllint well-formed")
     text = open(path, encoding="utf-8").read()
@@ -541,8 +837,29 @@ def check_svg(path, tracks, work):
         count = len(track.globe)
         words = "no points" if count == 0 else ("1 point" if count == 1 else f"{count} points")
         CHECKS.check(f"{track.name}: {words}" in captions, f"{path}: caption {track.name}: {words}")
+    if place is not None:
+        report += check_track_colours(png, tracks, place, "rsvg-convert")
+        if chromium:
+            shot = os.path.join(work, os.path.basename(path) + ".chromium.png")
+            error = chromium_png(chromium, path, width, height, shot)
+            if CHECKS.check(error is None, f"{path}: Chromium screenshot: {error}"):
+                report += [f"Chromium: {', '.join(check_track_colours(shot, tracks, place, 'Chromium'))}"]
     print(f"  svg  {os.path.basename(path)}: {width}x{height} PNG; {len(greens)} green, "
           f"{len(reds)} red dots; {'; '.join(report) or 'no points'}")
+
+
+def check_own_frame(path, tracks):
+    """Tracks a few km apart on both sides of the 180th meridian keep a frame of their own
+    size: together they span most of the map's width, not a sliver of the whole globe."""
+    place = projection(tracks)
+    xs = [place(lon, lat)[0] for t in tracks for _, lon, lat in t.globe]
+    text = open(path, encoding="utf-8").read()
+    bar = re.search(r">(\d+) (k?m)</text>", text)
+    kilometres = int(bar.group(1)) / (1 if bar.group(2) == "km" else 1000) if bar else None
+    CHECKS.check(max(xs) - min(xs) > 400 and kilometres is not None and kilometres <= 10,
+                 f"{path}: the tracks span {max(xs) - min(xs):.0f} px with a {kilometres} km bar")
+    print(f"  svg  {os.path.basename(path)}: across 180, {max(xs) - min(xs):.0f} px wide, "
+          f"{kilometres} km scale bar")
 
 
 # ---------------------------------------------------------------- CSV and --info
@@ -632,32 +949,46 @@ def main():
     parser.add_argument("--trbconv", required=True)
     parser.add_argument("--tools", required=True)
     parser.add_argument("--schema", required=True)
+    parser.add_argument("--kml-schema")
+    parser.add_argument("--chromium")
     parser.add_argument("--sample")
     parser.add_argument("--keep")
     arguments = parser.parse_args()
-    for tool in ("xmllint", "gpsbabel", "ogrinfo", "rsvg-convert"):
+    for tool in ("xmllint", "gpsbabel", "ogrinfo", "ogr2ogr", "rsvg-convert"):
         if shutil.which(tool) is None:
             raise SystemExit(f"{tool} not found")
-    if not os.path.isfile(arguments.schema):
-        raise SystemExit(f"{arguments.schema}: no such schema")
+    chromium = arguments.chromium or shutil.which("chromium") or shutil.which("chromium-browser")
+    if chromium is None or not os.path.exists(chromium):
+        raise SystemExit("chromium not found")
+    kml_schema = arguments.kml_schema or os.path.join(
+        os.path.dirname(os.path.abspath(arguments.schema)), "kml-2.2", "ogckml22.xsd")
+    for path in (arguments.schema, kml_schema):
+        if not os.path.isfile(path):
+            raise SystemExit(f"{path}: no such schema")
     trbconv = os.path.abspath(arguments.trbconv)
     schema = os.path.abspath(arguments.schema)
+    kml_schema = os.path.abspath(kml_schema)
     work = arguments.keep or tempfile.mkdtemp(prefix="trbconv-readers-")
     os.makedirs(work, exist_ok=True)
     try:
         paths = make_tracks(os.path.abspath(arguments.tools), arguments.sample, work)
         tracks = [Track(name, path, asc_points(trbconv, path)) for name, path in paths.items()]
-        for track in tracks:
+        pictures = [Track(name, path, asc_points(trbconv, path))
+                    for name, path in make_pictures(work).items()]
+        for track in tracks + pictures:
             print(f"{track.name}: {len(track.points)} points kept, {len(track.globe)} on the globe")
         CHECKS.check(len(tracks[1].points) > len(tracks[1].globe), "the edge track has points "
                      "off the globe")
         CHECKS.check(len(tracks[2].points) == 1 and not tracks[3].points and not tracks[4].points,
                      "one point, none, none")
-        groups = [[t] for t in tracks] + [tracks]
-        for group in groups:
+        # Each input alone, all in one output, and the pictures' groups in every format too.
+        groups = [(t.name, [t]) for t in tracks] + [("several", tracks), ("far", pictures[:3]),
+                                                    ("both_sides", pictures[3:])]
+        for label, group in groups:
             several = len(group) > 1
-            label = "several" if several else group[0].name
             print(f"== {label}" + (f" ({', '.join(t.name for t in group)})" if several else ""))
+            # The document's name: the one input's, or the output file's without extension.
+            document_name = label
             for form in ("csv", "gpx", "kml", "geojson", "svg"):
                 out = os.path.join(work, f"{label}.{form}")
                 convert(trbconv, form, group, out)
@@ -666,13 +997,15 @@ def main():
                 if form == "csv":
                     check_csv(out, group, several)
                 elif form == "gpx":
-                    check_gpx(out, group, schema)
+                    check_gpx(out, group, schema, document_name)
                 elif form == "kml":
-                    check_kml(out, group)
+                    check_kml(out, group, kml_schema, document_name, work)
                 elif form == "geojson":
                     check_geojson(out, group)
                 else:
-                    check_svg(out, group, work)
+                    check_svg(out, group, work, chromium)
+            if label == "both_sides":
+                check_own_frame(os.path.join(work, f"{label}.svg"), group)
         print("== --info")
         check_info(trbconv, tracks)
     finally:

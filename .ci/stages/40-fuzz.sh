@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzing: builds the libFuzzer targets and runs each for a bounded time from the
+# Fuzzing: builds the libFuzzer targets (the conversion, the six-decimal text, how names
+# are shown, and trbconv's whole run in every format) and runs each for a bounded time from the
 # committed seed corpus. Any crash, sanitizer report or failed property fails the stage;
 # the input that caused it is kept in build/fuzz/findings/.
 set -euo pipefail
@@ -18,8 +19,10 @@ mkdir -p "$findings"
 status=0
 summary=""
 # target:corpus:extra options
+# trbconv's messages and --info go to /dev/null (-close_fd_mask=3); libFuzzer's and the
+# sanitizers' reports still reach the log.
 for entry in "fuzz_conversion:conversion:" "fuzz_fixed6:fixed6:-max_len=8" \
-  "fuzz_shown_name:shown_name:"; do
+  "fuzz_shown_name:shown_name:" "fuzz_trbconv:trbconv:-close_fd_mask=3"; do
   IFS=: read -r target corpus extra <<<"$entry"
   work=$(mktemp -d)  # new units go here, not into the committed seeds
   log="build/fuzz/$target.log"

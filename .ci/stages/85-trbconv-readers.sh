@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # trbconv's map formats read back by the programs people read them with: xmllint against
-# the published GPX 1.1 schema, GPSBabel, gpxpy, GDAL's ogrinfo, a JSON parser, and
-# librsvg for the picture, on the sample, the edge track, tracks of one point and of none,
-# and all of them in one output. Then the picture beside the sample must be the one
-# trbconv draws today.
+# the published GPX 1.1 and OGC KML 2.2 schemas, GPSBabel, gpxpy, GDAL's ogrinfo and
+# ogr2ogr (KML into a Shapefile), a JSON parser, and librsvg and headless Chromium for the
+# picture, on the sample, the edge track, tracks of one point and of none, a track across
+# the 180th meridian, all of them in one output, tracks 5,000 km apart and tracks on both
+# sides of the 180th meridian: every point back, GPX's bounds, KML's styles, GeoJSON's
+# boxes and cuts, every track's colour in the rendered picture, the same bytes run after
+# run. Then the picture beside the sample must be the one trbconv draws today.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -11,15 +14,18 @@ export DEBIAN_FRONTEND=noninteractive
 
 apt-get update
 apt-get install -y --no-install-recommends cmake ninja-build g++ musl-tools python3 \
-  libxml2-utils gpsbabel gdal-bin librsvg2-bin python3-gpxpy
+  libxml2-utils gpsbabel gdal-bin librsvg2-bin python3-gpxpy chromium
 
 schema="$root/.ci/schemas/gpx-1.1.xsd"
 [ -f "$schema" ] || { echo "trbconv readers: no GPX schema at $schema"; exit 1; }
+kml_schema="$root/.ci/schemas/kml-2.2/ogckml22.xsd"
+[ -f "$kml_schema" ] || { echo "trbconv readers: no KML schema at $kml_schema"; exit 1; }
 
 cmake --workflow --preset release
 # Debian's python3, which has gpxpy, whatever else is first on PATH.
 /usr/bin/python3 .ci/checks/trbconv_readers_check.py --trbconv build/release/trbconv \
-  --tools build/release --schema "$schema" --sample examples/ceTrackTail.trb
+  --tools build/release --schema "$schema" --kml-schema "$kml_schema" \
+  --chromium "$(command -v chromium)" --sample examples/ceTrackTail.trb
 
 # The README shows examples/ceTrackTail.svg: it must be what trbconv makes of the sample.
 build/release/trbconv -o - -f svg examples/ceTrackTail.trb | cmp - examples/ceTrackTail.svg ||

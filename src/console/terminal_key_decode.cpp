@@ -1,6 +1,9 @@
 #include "console/terminal_key_decode.h"
 
+#include <stdint.h>
 #include <string.h>
+
+#include "system/utf8.h"
 
 namespace trb2asc {
 
@@ -99,26 +102,11 @@ int altCode(int code, int eraseByte) {
 
 // UTF-8 encoding of a Unicode scalar; 0 for a value that is none or that a terminal
 // would take as a control (C1).
-int encodeUtf8(long code, unsigned char* out) {
-  if (code < 0xA0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+int encodeShownUtf8(long code, unsigned char* out) {
+  if (code < 0xA0 || code > 0x10FFFF) {
     return 0;
   }
-  if (code < 0x800) {
-    out[0] = static_cast<unsigned char>(0xC0 | (code >> 6));
-    out[1] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-    return 2;
-  }
-  if (code < 0x10000) {
-    out[0] = static_cast<unsigned char>(0xE0 | (code >> 12));
-    out[1] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<unsigned char>(0xF0 | (code >> 18));
-  out[1] = static_cast<unsigned char>(0x80 | ((code >> 12) & 0x3F));
-  out[2] = static_cast<unsigned char>(0x80 | ((code >> 6) & 0x3F));
-  out[3] = static_cast<unsigned char>(0x80 | (code & 0x3F));
-  return 4;
+  return static_cast<int>(encodeUtf8(static_cast<uint32_t>(code), reinterpret_cast<char*>(out)));
 }
 
 // A key that carries a character (an ASCII byte, or a Unicode scalar from an extended
@@ -155,7 +143,7 @@ PauseKey characterKey(long code, Modifiers held, int eraseByte, int consumed) {
     return skipped(consumed);  // private-use codes: keys without a character (kitty)
   }
   PauseKey key = endingKey(consumed, 0);
-  key.echoLength = encodeUtf8(code, key.echo);
+  key.echoLength = encodeShownUtf8(code, key.echo);
   if (key.echoLength == 0) {
     return skipped(consumed);
   }
@@ -166,29 +154,17 @@ PauseKey characterKey(long code, Modifiers held, int eraseByte, int consumed) {
 // The character of several bytes at bytes[start]: the result is its first byte and it
 // is shown whole. A lead byte that starts no character, or a character cut short, is
 // the key of its bytes read so far, not shown.
-PauseKey decodeUtf8(const unsigned char* bytes, int count, int start, bool inputIdle) {
+PauseKey characterOfBytes(const unsigned char* bytes, int count, int start, bool inputIdle) {
   const unsigned char lead = bytes[start];
-  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                     : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                    : 1;
-  for (int i = 1; i < length; ++i) {
-    if (start + i >= count) {
-      return inputIdle ? endingKey(start + i, lead) : needMore(kSequenceWaitMilliseconds);
-    }
-    int low = 0x80;
-    int high = 0xBF;
-    if (i == 1) {
-      low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : low;
-      high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : high;
-    }
-    if (bytes[start + i] < low || bytes[start + i] > high) {
-      return endingKey(start + i, lead);
-    }
+  const Utf8Character character =
+      decodeUtf8(bytes + start, static_cast<size_t>(count) - static_cast<size_t>(start));
+  const int length = static_cast<int>(character.length);
+  if (character.status == Utf8Status::kCutShort) {
+    return inputIdle ? endingKey(start + length, lead) : needMore(kSequenceWaitMilliseconds);
   }
   PauseKey key = endingKey(start + length, lead);
-  const bool c1Control = lead == 0xC2 && bytes[start + 1] < 0xA0;
-  if (length > 1 && !c1Control) {
+  const bool c1Control = character.code >= 0x80 && character.code < 0xA0;
+  if (character.status == Utf8Status::kCharacter && length > 1 && !c1Control) {
     memcpy(key.echo, bytes + start, static_cast<size_t>(length));
     key.echoLength = length;
   }
@@ -370,7 +346,7 @@ PauseKey decodeEscape(const unsigned char* bytes, int count, bool inputIdle, int
   }
   if (second >= 0x80) {
     // Alt with a non-ASCII character has no Alt form: the character itself.
-    return decodeUtf8(bytes, count, 1, inputIdle);
+    return characterOfBytes(bytes, count, 1, inputIdle);
   }
   return characterKey(second, kAltHeld, eraseByte, 2);
 }
@@ -385,7 +361,7 @@ PauseKey decodeTerminalKey(const unsigned char* bytes, int count, bool inputIdle
     count = kMaxKeyBytes;
   }
   PauseKey key = bytes[0] == kEsc   ? decodeEscape(bytes, count, inputIdle, eraseByte)
-                 : bytes[0] >= 0x80 ? decodeUtf8(bytes, count, 0, inputIdle)
+                 : bytes[0] >= 0x80 ? characterOfBytes(bytes, count, 0, inputIdle)
                                     : characterKey(bytes[0], 0, eraseByte, 1);
   if (key.status == KeyStatus::kNeedMore && inputIdle) {
     key = skipped(count);  // cut short: drop what was read

@@ -1,10 +1,6 @@
 #include "formats/csv_writer.h"
 
-#include <string.h>
-
 #include "formats/name_escape.h"
-#include "track/decimal_format.h"
-#include "track/fixed6_format.h"
 
 namespace trb2asc {
 
@@ -30,14 +26,12 @@ void writeCsvTrack(const NamedTrack& track, size_t, TextBlock& block) {
       appendCsvField(block, track.name);
       appendLiteral(block, ",");
     }
-    char* const start = textRoom(block, kMaxDecimalLength + 2 * kMaxFixed6Length + 4);
-    char* next = start + formatDecimal(static_cast<unsigned>(point.record), start);
-    *next++ = ',';
-    next += formatFixed6(point.longitude, next);
-    *next++ = ',';
-    next += formatFixed6(point.latitude, next);
-    memcpy(next, "\r\n", 2);
-    textDone(block, next + 2);
+    appendDecimal(block, static_cast<unsigned>(point.record));
+    appendChar(block, ',');
+    appendFixed6(block, point.longitude);
+    appendChar(block, ',');
+    appendFixed6(block, point.latitude);
+    appendLiteral(block, "\r\n");
   }
 }
 

@@ -2,148 +2,94 @@
 
 #include <stdint.h>
 
+#include "system/utf8.h"
+
 namespace trb2asc {
 
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
-
-// Decodes the character at text[0..length) (length >= 1) into *code and returns the bytes
-// it takes: a valid UTF-8 sequence whole, or one byte with *code = U+FFFD.
-size_t decodeCharacter(const unsigned char* text, size_t length, uint32_t* code) {
-  const unsigned char lead = text[0];
-  if (lead < 0x80) {
-    *code = lead;
-    return 1;
-  }
-  size_t size = 0;
-  uint32_t value = 0;
-  uint32_t least = 0;  // the smallest value this size may carry (no overlong forms)
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    size = 2;
-    value = lead & 0x1Fu;
-    least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    size = 3;
-    value = lead & 0x0Fu;
-    least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    size = 4;
-    value = lead & 0x07u;
-    least = 0x10000;
-  }
-  if (size == 0 || size > length) {
-    *code = kReplacement;
-    return 1;
-  }
-  for (size_t i = 1; i < size; ++i) {
-    if ((text[i] & 0xC0u) != 0x80u) {
-      *code = kReplacement;
-      return 1;
-    }
-    value = (value << 6) | (text[i] & 0x3Fu);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    *code = kReplacement;
-    return 1;
-  }
-  *code = value;
-  return size;
+void appendUtf8(TextBlock& block, uint32_t code) {
+  appendFormatted<kMaxUtf8Length>(block, encodeUtf8, code);
 }
 
-// Writes code (a Unicode scalar value) as UTF-8 and returns the end.
-char* putUtf8(uint32_t code, char* out) {
-  if (code < 0x80) {
-    *out++ = static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out++ = static_cast<char>(0xC0 | (code >> 6));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    *out++ = static_cast<char>(0xE0 | (code >> 12));
-    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out++ = static_cast<char>(0xF0 | (code >> 18));
-    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out++ = static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
-// Longest form one character takes in any of the escapes: "\u00XX", "&quot;".
-constexpr size_t kMaxEscapedCharacter = 6;
-
-char* putXmlCharacter(uint32_t code, char* out) {
+void appendXmlCharacter(TextBlock& block, uint32_t code) {
   switch (code) {
     case '&':
-      return putText("&amp;", out);
+      appendLiteral(block, "&amp;");
+      return;
     case '<':
-      return putText("&lt;", out);
+      appendLiteral(block, "&lt;");
+      return;
     case '>':
-      return putText("&gt;", out);
+      appendLiteral(block, "&gt;");
+      return;
     case '"':
-      return putText("&quot;", out);
+      appendLiteral(block, "&quot;");
+      return;
     case '\t':
-      return putText("&#9;", out);
+      appendLiteral(block, "&#9;");
+      return;
     case '\n':
-      return putText("&#10;", out);
+      appendLiteral(block, "&#10;");
+      return;
     case '\r':
-      return putText("&#13;", out);
+      appendLiteral(block, "&#13;");
+      return;
     default:
       break;
   }
   if (code < 0x20 || code == 0xFFFE || code == 0xFFFF) {
-    code = kReplacement;
+    code = kReplacementCharacter;
   }
-  return putUtf8(code, out);
+  appendUtf8(block, code);
 }
 
-char* putJsonCharacter(uint32_t code, char* out) {
+void appendJsonCharacter(TextBlock& block, uint32_t code) {
   if (code == '"' || code == '\\') {
-    *out++ = '\\';
-    *out++ = static_cast<char>(code);
-    return out;
+    appendChar(block, '\\');
+    appendChar(block, static_cast<char>(code));
+    return;
   }
   if (code < 0x20) {
     const char* const hex = "0123456789abcdef";
-    out = putText("\\u00", out);
-    *out++ = hex[code >> 4];
-    *out++ = hex[code & 0xF];
-    return out;
+    appendLiteral(block, "\\u00");
+    appendChar(block, hex[code >> 4]);
+    appendChar(block, hex[code & 0xF]);
+    return;
   }
-  return putUtf8(code, out);
+  appendUtf8(block, code);
 }
 
-char* putCsvCharacter(uint32_t code, char* out) {
+void appendCsvCharacter(TextBlock& block, uint32_t code) {
   if (code == '"') {
-    *out++ = '"';
+    appendChar(block, '"');
   }
-  return putUtf8(code, out);
+  appendUtf8(block, code);
 }
 
-// Writes each character of name through put, one piece of the block at a time.
-void appendCharacters(TextBlock& block, TextView name, char* (*put)(uint32_t, char*)) {
+// Writes each character of name through append; a byte that begins no whole character is
+// U+FFFD on its own, and the next byte is read afresh.
+void appendCharacters(TextBlock& block, TextView name, void (*append)(TextBlock&, uint32_t)) {
   const unsigned char* text = reinterpret_cast<const unsigned char*>(name.text);
   size_t left = name.length;
   while (left > 0) {
-    uint32_t code = 0;
-    const size_t taken = decodeCharacter(text, left, &code);
+    const Utf8Character character = decodeUtf8(text, left);
+    const size_t taken = character.status == Utf8Status::kCharacter ? character.length : 1;
+    append(block, character.code);
     text += taken;
     left -= taken;
-    textDone(block, put(code, textRoom(block, kMaxEscapedCharacter)));
   }
 }
 
 }  // namespace
 
 void appendXmlText(TextBlock& block, TextView name) {
-  appendCharacters(block, name, putXmlCharacter);
+  appendCharacters(block, name, appendXmlCharacter);
 }
 
 void appendJsonString(TextBlock& block, TextView name) {
   appendLiteral(block, "\"");
-  appendCharacters(block, name, putJsonCharacter);
+  appendCharacters(block, name, appendJsonCharacter);
   appendLiteral(block, "\"");
 }
 
@@ -156,7 +102,7 @@ void appendCsvField(TextBlock& block, TextView name) {
   if (quoted) {
     appendLiteral(block, "\"");
   }
-  appendCharacters(block, name, putCsvCharacter);
+  appendCharacters(block, name, appendCsvCharacter);
   if (quoted) {
     appendLiteral(block, "\"");
   }

@@ -5,43 +5,33 @@
 #define TRB2ASC_FORMATS_POINT_BOUNDS_H_
 
 #include <stddef.h>
+#include <stdint.h>
 
-#include "track/fixed6_format.h"
 #include "track/track_point.h"
 
 namespace trb2asc {
 
-// The extremes as stored values (their texts are formatFixed6's); meaningful when any.
+// The extremes as values whose six-decimal texts (formatFixed6's) are the extreme texts;
+// meaningful when any. west <= east always: the bounds never wrap around the 180th
+// meridian (GPX's bounds cannot).
 struct PointBounds {
   double west;
   double south;
   double east;
   double north;
   bool any;  // false: no point yet
+  // The extremes' texts in millionths (fixed6Millionths), kept so that each point is
+  // compared at the cost of its own two.
+  int32_t westMillionths;
+  int32_t southMillionths;
+  int32_t eastMillionths;
+  int32_t northMillionths;
 };
 
-// Widens bounds to hold points[0..count) (points that have a text: on the globe).
-inline void addToPointBounds(PointBounds& bounds, const TrackPoint* points, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const TrackPoint& point = points[i];
-    if (!bounds.any) {
-      bounds = PointBounds{point.longitude, point.latitude, point.longitude, point.latitude, true};
-      continue;
-    }
-    if (fixed6Millionths(point.longitude) < fixed6Millionths(bounds.west)) {
-      bounds.west = point.longitude;
-    }
-    if (fixed6Millionths(point.longitude) > fixed6Millionths(bounds.east)) {
-      bounds.east = point.longitude;
-    }
-    if (fixed6Millionths(point.latitude) < fixed6Millionths(bounds.south)) {
-      bounds.south = point.latitude;
-    }
-    if (fixed6Millionths(point.latitude) > fixed6Millionths(bounds.north)) {
-      bounds.north = point.latitude;
-    }
-  }
-}
+// Widens bounds to hold points[0..count) (points on the globe). A longitude whose text is
+// 180.000000 counts as -180.000000: the same meridian, written so where longitudes stop
+// short of 180 (GPX).
+void addToPointBounds(PointBounds& bounds, const TrackPoint* points, size_t count);
 
 }  // namespace trb2asc
 

@@ -2,43 +2,21 @@
 
 #include <string.h>
 
+#include "system/utf8.h"
+
 namespace trb2asc {
 
 namespace {
 
-// The length of the valid UTF-8 character of two to four bytes at text, or 0: no
-// overlong form, no surrogate, nothing beyond U+10FFFF, and no C1 control (U+0080 to
-// U+009F), which is shown escaped.
+// The length of the valid UTF-8 character of two to four bytes at text, or 0; a C1
+// control (U+0080 to U+009F) counts as none, as it is shown escaped.
 size_t characterLength(const unsigned char* text, size_t length) {
-  const unsigned char lead = text[0];
-  size_t size = 0;
-  unsigned long code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    size = 2;
-    code = lead & 0x1fu;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    size = 3;
-    code = lead & 0x0fu;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    size = 4;
-    code = lead & 0x07u;
-  } else {
+  const Utf8Character character = decodeUtf8(text, length);
+  if (character.status != Utf8Status::kCharacter || character.length < 2 ||
+      character.code < 0xa0) {
     return 0;
   }
-  if (length < size) {
-    return 0;
-  }
-  for (size_t i = 1; i < size; ++i) {
-    if ((text[i] & 0xc0u) != 0x80u) {
-      return 0;
-    }
-    code = (code << 6) | (text[i] & 0x3fu);
-  }
-  constexpr unsigned long kSmallest[] = {0, 0, 0xa0, 0x800, 0x10000};
-  if (code < kSmallest[size] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
-    return 0;
-  }
-  return size;
+  return character.length;
 }
 
 }  // namespace
@@ -86,8 +64,8 @@ void appendShownName(TextBlock& block, TextView name) {
   size_t at = 0;
   while (at < name.length) {
     size_t taken = 0;
-    char* out = textRoom(block, kMaxShownPiece);
-    textDone(block, out + showNamePiece(name.text + at, name.length - at, out, &taken));
+    char piece[kMaxShownPiece];
+    appendText(block, piece, showNamePiece(name.text + at, name.length - at, piece, &taken));
     at += taken;
   }
 }

@@ -8,7 +8,6 @@ namespace trb2asc {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kFullTurnMillionths = 360000000;
 
 // 1 / (2k)! with the sign of the k-th term of the cosine's series, k = 0 to 11: at
@@ -46,7 +45,7 @@ int32_t tenths(double value) {
 }  // namespace
 
 double cosineOfDegrees(double degrees) {
-  const double radians = fabs(degrees) * (kPi / 180.0);
+  const double radians = fabs(degrees) * kRadiansPerDegree;
   const double square = radians * radians;
   double sum = 0.0;
   for (int k = 11; k >= 0; --k) {

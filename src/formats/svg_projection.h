@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "formats/named_track.h"
+#include "track/earth.h"
 
 namespace trb2asc {
 
@@ -22,8 +23,6 @@ inline constexpr int kSvgMapWidth = 800;
 inline constexpr int kSvgMapHeight = 600;
 inline constexpr int kSvgMapMargin = 40;
 
-// Kilometres per degree of a great circle on the sphere of radius 6,371.0088 km.
-inline constexpr double kKilometresPerDegree = 6371.0088 * 3.14159265358979323846 / 180.0;
 // The closest zoom: one pixel a metre. One point, or points all equal, or all within a few
 // metres, are shown at this scale (then the scale bar is 100 m).
 inline constexpr double kMaxPixelsPerKilometre = 1000.0;

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "formats/name_escape.h"
+#include "formats/palette.h"
 #include "formats/svg_projection.h"
 #include "track/decimal_format.h"
 #include "track/record_walk.h"
@@ -11,80 +12,180 @@ namespace trb2asc {
 
 namespace {
 
-// Colours far from the green and red of the dots and from each other.
-constexpr const char* kTrackColours[16] = {
-    "#1f77b4", "#ff7f0e", "#9467bd", "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f",
-    "#393b79", "#e7ba52", "#7b4173", "#000000", "#6baed6", "#a55194", "#8c6d31", "#5254a3",
-};
-// Each colour solid first, then in these dash patterns.
+// Each palette colour solid first, then in these dash patterns.
 constexpr const char* kTrackDashes[4] = {"", " stroke-dasharray=\"12 6\"",
                                          " stroke-dasharray=\"3 4\"",
                                          " stroke-dasharray=\"12 4 3 4\""};
-static_assert(sizeof kTrackColours / sizeof kTrackColours[0] *
-                      (sizeof kTrackDashes / sizeof kTrackDashes[0]) ==
-                  kMaxSvgTracks,
+static_assert(kPaletteSize * (sizeof kTrackDashes / sizeof kTrackDashes[0]) == kMaxSvgTracks,
               "one line style per track");
 
 constexpr const char* kStartColour = "#00c000";
 constexpr const char* kEndColour = "#e00000";
 
 constexpr int kCaptionTop = kSvgMapHeight + 8;
+constexpr int kCaptionLineHeight = 20;
 
 // The tracks of the picture being written, kept until its tail: it is fitted to them all.
 TrackPoint gPoints[kMaxSvgTracks][kMaxWalkRecords];
 NamedTrack gTracks[kMaxSvgTracks];
 size_t gTrackCount = 0;
-constexpr int kCaptionLineHeight = 20;
 
 // Writes value10 / 10 with one decimal ("12.3", "-0.5").
-char* putTenths(int32_t value10, char* out) {
+void appendTenths(TextBlock& block, int32_t value10) {
   uint32_t magnitude = static_cast<uint32_t>(value10);
   if (value10 < 0) {
-    *out++ = '-';
+    appendChar(block, '-');
     magnitude = 0u - magnitude;
   }
-  out += formatDecimal(magnitude / 10, out);
-  *out++ = '.';
-  *out++ = static_cast<char>('0' + magnitude % 10);
-  return out;
+  appendDecimal(block, magnitude / 10);
+  appendChar(block, '.');
+  appendChar(block, static_cast<char>('0' + magnitude % 10));
 }
 
-char* putInteger(int value, char* out) {
-  return out + formatDecimal(static_cast<unsigned>(value), out);
+// A radius in tenths: whole pixels without the decimal ("5"), others with it ("2.5").
+void appendRadius(TextBlock& block, int32_t radius10) {
+  if (radius10 % 10 == 0) {
+    appendDecimal(block, static_cast<unsigned>(radius10 / 10));
+  } else {
+    appendTenths(block, radius10);
+  }
 }
 
-// The stroke attributes of track number index: colour, and dashes after the first 16.
-char* putTrackStroke(size_t index, char* out) {
-  out = putText(" fill=\"none\" stroke=\"", out);
-  out = putText(kTrackColours[index % 16], out);
-  out = putText("\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"", out);
-  return putText(kTrackDashes[index / 16], out);
+void appendInteger(TextBlock& block, int value) {
+  appendDecimal(block, static_cast<unsigned>(value));
 }
 
+void appendTrackColour(TextBlock& block, size_t index) {
+  appendChar(block, '#');
+  appendFormatted<kColourHexLength>(block, formatColourHex, trackColour(index));
+}
+
+// The stroke attributes of track number index: colour, and dashes after the palette's
+// first round.
+void appendTrackStroke(TextBlock& block, size_t index) {
+  appendLiteral(block, " fill=\"none\" stroke=\"");
+  appendTrackColour(block, index);
+  appendLiteral(block, "\" stroke-width=\"2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"");
+  appendString(block, kTrackDashes[index / kPaletteSize]);
+}
+
+// Where a track lies on the map, in tenths of a pixel.
+struct PixelBox {
+  int32_t left10;
+  int32_t top10;
+  int32_t right10;
+  int32_t bottom10;
+};
+
+// Widens box (first: starts it) to hold pixel.
+void widenBox(PixelBox& box, SvgPixel pixel, bool first) {
+  if (first) {
+    box = PixelBox{pixel.x10, pixel.y10, pixel.x10, pixel.y10};
+    return;
+  }
+  box.left10 = pixel.x10 < box.left10 ? pixel.x10 : box.left10;
+  box.right10 = pixel.x10 > box.right10 ? pixel.x10 : box.right10;
+  box.top10 = pixel.y10 < box.top10 ? pixel.y10 : box.top10;
+  box.bottom10 = pixel.y10 > box.bottom10 ? pixel.y10 : box.bottom10;
+}
+
+// The track's line (it has points), and in *box where it lies: each point is projected
+// once.
 void writePolyline(const SvgProjection& projection, const NamedTrack& track, size_t index,
-                   TextBlock& block) {
+                   PixelBox* box, TextBlock& block) {
   appendLiteral(block, "<polyline points=\"");
   for (size_t i = 0; i < track.count; ++i) {
     const SvgPixel pixel = projectSvgPoint(projection, track.points[i]);
-    char* next = textRoom(block, 32);
+    widenBox(*box, pixel, i == 0);
     if (i > 0) {
-      *next++ = ' ';
+      appendChar(block, ' ');
     }
-    next = putTenths(pixel.x10, next);
-    *next++ = ',';
-    textDone(block, putTenths(pixel.y10, next));
+    appendTenths(block, pixel.x10);
+    appendChar(block, ',');
+    appendTenths(block, pixel.y10);
   }
-  char* next = putTrackStroke(index, putText("\"", textRoom(block, 200)));
-  textDone(block, putText("/>\n", next));
+  appendChar(block, '"');
+  appendTrackStroke(block, index);
+  appendLiteral(block, "/>\n");
 }
 
-void writeDot(const SvgProjection& projection, const TrackPoint& point, const char* colour,
-              TextBlock& block) {
+// The larger side of the track's box, in tenths of a pixel.
+int32_t extent10Of(const PixelBox& box) {
+  const int32_t width = box.right10 - box.left10;
+  const int32_t height = box.bottom10 - box.top10;
+  return width > height ? width : height;
+}
+
+// The start and end dots shrink with a small track (from 5 px down to 2), so that they do
+// not hide its line.
+int32_t dotRadius10(const PixelBox& box) {
+  const int32_t radius10 = extent10Of(box) / 8;
+  return radius10 < 20 ? 20 : radius10 > 50 ? 50 : radius10;
+}
+
+// Below this size a track is ringed in its colour, so that it shows at any scale.
+constexpr int32_t kRingedBelow10 = 240;
+constexpr int32_t kRingGap10 = 60;
+// Rings about one place lie this far apart; their centres count as one place this close.
+constexpr int32_t kRingStep10 = 40;
+constexpr int32_t kSamePlace10 = 80;
+
+void writeDot(const SvgProjection& projection, const TrackPoint& point, int32_t radius10,
+              const char* colour, TextBlock& block) {
   const SvgPixel pixel = projectSvgPoint(projection, point);
-  char* next = putTenths(pixel.x10, putText("<circle cx=\"", textRoom(block, 120)));
-  next = putTenths(pixel.y10, putText("\" cy=\"", next));
-  next = putText(colour, putText("\" r=\"5\" fill=\"", next));
-  textDone(block, putText("\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n", next));
+  appendLiteral(block, "<circle cx=\"");
+  appendTenths(block, pixel.x10);
+  appendLiteral(block, "\" cy=\"");
+  appendTenths(block, pixel.y10);
+  appendLiteral(block, "\" r=\"");
+  appendRadius(block, radius10);
+  appendLiteral(block, "\" fill=\"");
+  appendString(block, colour);
+  appendLiteral(block, "\" stroke=\"#ffffff\" stroke-width=\"1.5\"/>\n");
+}
+
+// The centre of the box.
+SvgPixel centreOf(const PixelBox& box) {
+  return SvgPixel{box.left10 + (box.right10 - box.left10) / 2,
+                  box.top10 + (box.bottom10 - box.top10) / 2};
+}
+
+// A ring in the track's colour and dashes around a track too small to see; `outside` rings
+// of earlier tracks at about the same place lie within it, so that each colour shows.
+void writeRing(const PixelBox& box, size_t index, int32_t outside, TextBlock& block) {
+  const SvgPixel centre = centreOf(box);
+  appendLiteral(block, "<circle cx=\"");
+  appendTenths(block, centre.x10);
+  appendLiteral(block, "\" cy=\"");
+  appendTenths(block, centre.y10);
+  appendLiteral(block, "\" r=\"");
+  // Beyond the box's half diagonal (at most 0.71 of its larger side): the ring crosses
+  // none of the track's points.
+  appendRadius(block, extent10Of(box) * 3 / 4 + kRingGap10 + outside * kRingStep10);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"");
+  appendTrackColour(block, index);
+  appendLiteral(block, "\" stroke-width=\"3\"");
+  appendString(block, kTrackDashes[index / kPaletteSize]);
+  appendLiteral(block, "/>\n");
+}
+
+// How many of the tracks before track index (boxes[t] for each with points) are ringed
+// about the same place as it.
+int32_t ringsAround(const NamedTrack* tracks, const PixelBox* boxes, size_t index) {
+  const SvgPixel centre = centreOf(boxes[index]);
+  int32_t rings = 0;
+  for (size_t t = 0; t < index; ++t) {
+    if (tracks[t].count == 0 || extent10Of(boxes[t]) >= kRingedBelow10) {
+      continue;
+    }
+    const SvgPixel other = centreOf(boxes[t]);
+    const int32_t dx = other.x10 > centre.x10 ? other.x10 - centre.x10 : centre.x10 - other.x10;
+    const int32_t dy = other.y10 > centre.y10 ? other.y10 - centre.y10 : centre.y10 - other.y10;
+    if (dx <= kSamePlace10 && dy <= kSamePlace10) {
+      ++rings;
+    }
+  }
+  return rings;
 }
 
 // The bar at the map's lower left, with ticks at both ends and its length beside it.
@@ -93,25 +194,32 @@ void writeScaleBar(const SvgProjection& projection, TextBlock& block) {
   const int32_t left10 = kSvgMapMargin * 10;
   const int32_t right10 = left10 + bar.pixels10;
   const int base = kSvgMapHeight - kSvgMapMargin / 2;
-  char* next = putText("<polyline points=\"", textRoom(block, 200));
-  next = putTenths(left10, next);
-  next = putInteger(base - 6, putText(",", next));
-  next = putTenths(left10, putText(" ", next));
-  next = putInteger(base, putText(",", next));
-  next = putTenths(right10, putText(" ", next));
-  next = putInteger(base, putText(",", next));
-  next = putTenths(right10, putText(" ", next));
-  next = putInteger(base - 6, putText(",", next));
-  textDone(block, putText("\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n", next));
-  next = putTenths(right10 + 80, putText("<text x=\"", textRoom(block, 120)));
-  next = putInteger(base + 4, putText("\" y=\"", next));
-  next = putText("\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">", next);
-  if (bar.metres >= 1000) {
-    next = putText(" km</text>\n", next + formatDecimal(bar.metres / 1000, next));
-  } else {
-    next = putText(" m</text>\n", next + formatDecimal(bar.metres, next));
+  const struct {
+    int32_t x10;
+    int y;
+  } corners[] = {{left10, base - 6}, {left10, base}, {right10, base}, {right10, base - 6}};
+  appendLiteral(block, "<polyline points=\"");
+  for (size_t i = 0; i < 4; ++i) {
+    if (i > 0) {
+      appendChar(block, ' ');
+    }
+    appendTenths(block, corners[i].x10);
+    appendChar(block, ',');
+    appendInteger(block, corners[i].y);
   }
-  textDone(block, next);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n");
+  appendLiteral(block, "<text x=\"");
+  appendTenths(block, right10 + 80);
+  appendLiteral(block, "\" y=\"");
+  appendInteger(block, base + 4);
+  appendLiteral(block, "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">");
+  if (bar.metres >= 1000) {
+    appendDecimal(block, bar.metres / 1000);
+    appendLiteral(block, " km</text>\n");
+  } else {
+    appendDecimal(block, bar.metres);
+    appendLiteral(block, " m</text>\n");
+  }
 }
 
 void writeNorthArrow(TextBlock& block) {
@@ -125,28 +233,32 @@ void writeNorthArrow(TextBlock& block) {
 // The caption line of track number index: a stroke of its style, then "NAME: N points".
 void writeCaptionLine(const NamedTrack& track, size_t index, TextBlock& block) {
   const int y = kCaptionTop + kCaptionLineHeight * (static_cast<int>(index) + 1);
-  char* next = putText("<polyline points=\"", textRoom(block, 250));
-  next = putInteger(kSvgMapMargin, next);
-  next = putInteger(y - 5, putText(",", next));
-  next = putInteger(kSvgMapMargin + 28, putText(" ", next));
-  next = putInteger(y - 5, putText(",", next));
-  textDone(block, putText("/>\n", putTrackStroke(index, putText("\"", next))));
-  next = putInteger(kSvgMapMargin + 36, putText("<text x=\"", textRoom(block, 100)));
-  next = putInteger(y, putText("\" y=\"", next));
-  textDone(block,
-           putText("\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">", next));
+  appendLiteral(block, "<polyline points=\"");
+  appendInteger(block, kSvgMapMargin);
+  appendChar(block, ',');
+  appendInteger(block, y - 5);
+  appendChar(block, ' ');
+  appendInteger(block, kSvgMapMargin + 28);
+  appendChar(block, ',');
+  appendInteger(block, y - 5);
+  appendChar(block, '"');
+  appendTrackStroke(block, index);
+  appendLiteral(block, "/>\n<text x=\"");
+  appendInteger(block, kSvgMapMargin + 36);
+  appendLiteral(block, "\" y=\"");
+  appendInteger(block, y);
+  appendLiteral(block, "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">");
   appendXmlText(block, track.name);
-  next = textRoom(block, 40);
   if (track.count == 0) {
-    next = putText(": no points", next);
+    appendLiteral(block, ": no points");
   } else if (track.count == 1) {
-    next = putText(": 1 point", next);
+    appendLiteral(block, ": 1 point");
   } else {
-    next = putText(": ", next);
-    next += formatDecimal(static_cast<unsigned>(track.count), next);
-    next = putText(" points", next);
+    appendLiteral(block, ": ");
+    appendDecimal(block, static_cast<unsigned>(track.count));
+    appendLiteral(block, " points");
   }
-  textDone(block, putText("</text>\n", next));
+  appendLiteral(block, "</text>\n");
 }
 
 }  // namespace
@@ -161,20 +273,23 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
     return false;
   }
   const int height = svgHeight(trackCount);
-  char* next = putText(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"",
-      textRoom(block, 250));
-  next = putInteger(kSvgMapWidth, next);
-  next = putInteger(height, putText("\" height=\"", next));
-  next = putInteger(kSvgMapWidth, putText("\" viewBox=\"0 0 ", next));
-  next = putInteger(height, putText(" ", next));
-  next = putText("\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n", next);
-  textDone(block, next);
-  next = putText("<rect x=\"0.5\" y=\"0.5\" width=\"", textRoom(block, 120));
-  next = putInteger(kSvgMapWidth - 1, next);
-  next = putInteger(kSvgMapHeight - 1, putText("\" height=\"", next));
-  textDone(block, putText("\" fill=\"none\" stroke=\"#c0c0c0\"/>\n", next));
+  appendLiteral(block,
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  appendInteger(block, kSvgMapWidth);
+  appendLiteral(block, "\" height=\"");
+  appendInteger(block, height);
+  appendLiteral(block, "\" viewBox=\"0 0 ");
+  appendInteger(block, kSvgMapWidth);
+  appendChar(block, ' ');
+  appendInteger(block, height);
+  appendLiteral(block,
+                "\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+                "<rect x=\"0.5\" y=\"0.5\" width=\"");
+  appendInteger(block, kSvgMapWidth - 1);
+  appendLiteral(block, "\" height=\"");
+  appendInteger(block, kSvgMapHeight - 1);
+  appendLiteral(block, "\" fill=\"none\" stroke=\"#c0c0c0\"/>\n");
 
   const SvgProjection projection = fitSvgProjection(tracks, trackCount);
   if (projection.empty) {
@@ -182,31 +297,43 @@ bool writeSvg(const NamedTrack* tracks, size_t trackCount, TextBlock& block) {
                   "<text x=\"400\" y=\"300\" text-anchor=\"middle\" font-family=\"sans-serif\" "
                   "font-size=\"20\" fill=\"#000000\">no points</text>\n");
   } else {
+    PixelBox boxes[kMaxSvgTracks] = {};
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 2) {
-        writePolyline(projection, tracks[t], t, block);
+        writePolyline(projection, tracks[t], t, &boxes[t], block);
+      } else if (tracks[t].count == 1) {
+        widenBox(boxes[t], projectSvgPoint(projection, tracks[t].points[0]), true);
       }
     }
-    // Every end below every start, so that no red dot hides where a track begins.
+    // Every end below every start, so that no red dot hides where a track begins; the
+    // rings above all.
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 2) {
-        writeDot(projection, tracks[t].points[tracks[t].count - 1], kEndColour, block);
+        writeDot(projection, tracks[t].points[tracks[t].count - 1], dotRadius10(boxes[t]),
+                 kEndColour, block);
       }
     }
     for (size_t t = 0; t < trackCount; ++t) {
       if (tracks[t].count >= 1) {
-        writeDot(projection, tracks[t].points[0], kStartColour, block);
+        writeDot(projection, tracks[t].points[0], dotRadius10(boxes[t]), kStartColour, block);
+      }
+    }
+    for (size_t t = 0; t < trackCount; ++t) {
+      if (tracks[t].count >= 1 && extent10Of(boxes[t]) < kRingedBelow10) {
+        writeRing(boxes[t], t, ringsAround(tracks, boxes, t), block);
       }
     }
     writeScaleBar(projection, block);
   }
   writeNorthArrow(block);
   if (trackCount == 0) {
-    next = putInteger(kSvgMapMargin, putText("<text x=\"", textRoom(block, 150)));
-    next = putInteger(kCaptionTop + kCaptionLineHeight, putText("\" y=\"", next));
-    textDone(block, putText("\" font-family=\"sans-serif\" font-size=\"14\" "
-                            "fill=\"#000000\">no tracks</text>\n",
-                            next));
+    appendLiteral(block, "<text x=\"");
+    appendInteger(block, kSvgMapMargin);
+    appendLiteral(block, "\" y=\"");
+    appendInteger(block, kCaptionTop + kCaptionLineHeight);
+    appendLiteral(
+        block,
+        "\" font-family=\"sans-serif\" font-size=\"14\" fill=\"#000000\">no tracks</text>\n");
   }
   for (size_t t = 0; t < trackCount; ++t) {
     writeCaptionLine(tracks[t], t, block);

@@ -2,33 +2,30 @@
 
 #include <string.h>
 
+#include "track/decimal_format.h"
+#include "track/fixed6_format.h"
+
 namespace trb2asc {
 
 TextBlock makeTextBlock(char* data, size_t capacity, TextSink sink, void* context) {
   return TextBlock{data, capacity, 0, sink, context};
 }
 
-char* textRoom(TextBlock& block, size_t room) {
-  if (block.capacity - block.used < room) {
-    flushText(block);
+void flushText(TextBlock& block) {
+  if (block.used > 0) {
+    block.sink(block.context, block.data, block.used);
+    block.used = 0;
   }
-  return block.data + block.used;
-}
-
-void textDone(TextBlock& block, const char* end) {
-  block.used = static_cast<size_t>(end - block.data);
-}
-
-char* putText(const char* text, char* out) {
-  const size_t length = strlen(text);
-  memcpy(out, text, length);
-  return out + length;
 }
 
 void appendText(TextBlock& block, const char* text, size_t length) {
   while (length > 0) {
     if (block.used == block.capacity) {
       flushText(block);
+      if (block.capacity == 0) {
+        block.sink(block.context, text, length);
+        return;
+      }
     }
     size_t part = block.capacity - block.used;
     if (part > length) {
@@ -41,11 +38,16 @@ void appendText(TextBlock& block, const char* text, size_t length) {
   }
 }
 
-void flushText(TextBlock& block) {
-  if (block.used > 0) {
-    block.sink(block.context, block.data, block.used);
-    block.used = 0;
-  }
+void appendString(TextBlock& block, const char* text) {
+  appendText(block, text, strlen(text));
+}
+
+void appendDecimal(TextBlock& block, unsigned value) {
+  appendFormatted<kMaxDecimalLength>(block, formatDecimal, value);
+}
+
+void appendFixed6(TextBlock& block, double value) {
+  appendFormatted<kMaxFixed6Length>(block, formatFixed6, value);
 }
 
 }  // namespace trb2asc

@@ -12,8 +12,6 @@ namespace trb2asc {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
 // The value of the value's six-decimal text, in radians.
 double textRadians(double degrees) {
   return static_cast<double>(fixed6Millionths(degrees)) / 1e6 * kRadiansPerDegree;
@@ -23,19 +21,18 @@ double squared(double value) {
   return value * value;
 }
 
-char* putPathField(const char* path, TextBlock& block) {
+void appendPathField(TextBlock& block, const char* path) {
   appendShownName(block, TextView{path, strlen(path)});
-  return textRoom(block, kMaxTextPiece);
 }
 
-char* putCount(size_t count, char* out) {
-  *out++ = '\t';
-  return out + formatDecimal(static_cast<unsigned>(count), out);
+void appendCount(TextBlock& block, size_t count) {
+  appendChar(block, '\t');
+  appendDecimal(block, static_cast<unsigned>(count));
 }
 
-char* putCoordinate(double value, char* out) {
-  *out++ = '\t';
-  return out + formatFixed6(value, out);
+void appendCoordinate(TextBlock& block, double value) {
+  appendChar(block, '\t');
+  appendFixed6(block, value);
 }
 
 }  // namespace
@@ -130,30 +127,33 @@ void writeSummaryHead(TextBlock& block) {
 }
 
 void writeSummaryLine(const char* path, const TrackSummary& summary, TextBlock& block) {
-  char* next = putPathField(path, block);
-  next = putCount(static_cast<size_t>(summary.records), next);
-  next = putCount(summary.kept, next);
-  next = putCount(summary.onGlobe, next);
+  appendPathField(block, path);
+  appendCount(block, static_cast<size_t>(summary.records));
+  appendCount(block, summary.kept);
+  appendCount(block, summary.onGlobe);
   if (summary.kept > 0) {
-    next = putCount(static_cast<size_t>(summary.first), next);
-    next = putCount(static_cast<size_t>(summary.last), next);
+    appendCount(block, static_cast<size_t>(summary.first));
+    appendCount(block, static_cast<size_t>(summary.last));
   } else {
-    next = putText("\t\t", next);
+    appendLiteral(block, "\t\t");
   }
   if (summary.onGlobe > 0) {
-    next = putCoordinate(summary.minLongitude, next);
-    next = putCoordinate(summary.minLatitude, next);
-    next = putCoordinate(summary.maxLongitude, next);
-    next = putCoordinate(summary.maxLatitude, next);
+    appendCoordinate(block, summary.minLongitude);
+    appendCoordinate(block, summary.minLatitude);
+    appendCoordinate(block, summary.maxLongitude);
+    appendCoordinate(block, summary.maxLatitude);
   } else {
-    next = putText("\t\t\t\t", next);
+    appendLiteral(block, "\t\t\t\t");
   }
-  *next++ = '\t';
-  next += formatKilometres(summary.lengthKm, next);
-  next = putText(summary.overflow ? "\tyes" : "\tno", next);
-  next = putCount(summary.atZero, next);
-  *next++ = '\n';
-  textDone(block, next);
+  appendChar(block, '\t');
+  appendFormatted<kMaxKilometresLength>(block, formatKilometres, summary.lengthKm);
+  if (summary.overflow) {
+    appendLiteral(block, "\tyes");
+  } else {
+    appendLiteral(block, "\tno");
+  }
+  appendCount(block, summary.atZero);
+  appendChar(block, '\n');
 }
 
 }  // namespace trb2asc

@@ -8,12 +8,10 @@
 #include <stdint.h>
 
 #include "formats/text_block.h"
+#include "track/earth.h"
 #include "track/track_point.h"
 
 namespace trb2asc {
-
-// Radius of the sphere the lengths are measured on, in kilometres (the mean Earth radius).
-inline constexpr double kEarthRadiusKm = 6371.0088;
 
 struct TrackSummary {
   int32_t records;  // records examined by the walk
