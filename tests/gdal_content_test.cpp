@@ -113,9 +113,12 @@ TEST(GdalContent, WarnsOfOverflowAndEmptinessAndFailsOnAMissingFile) {
   bool ok = false;
   Messages messages = read("/vsimem/big.trb", std::string(204 + 65536, '\0'), &content, &ok);
   EXPECT_TRUE(ok);
+  // Zeroed bytes: the one record examined past a count of 0 is a point at 0°,0°, named as
+  // trbconv names it.
   EXPECT_EQ(messages.warnings,
-            std::vector<std::string>{
-                "/vsimem/big.trb: only the first 65,535 bytes after the point count are read"});
+            (std::vector<std::string>{
+                "/vsimem/big.trb: only the first 65,535 bytes after the point count are read",
+                "/vsimem/big.trb: 1 point at 0\xc2\xb0,0\xc2\xb0 (no position?)"}));
   messages = read("/vsimem/empty.trb", "", &content, &ok);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(content.points.empty());

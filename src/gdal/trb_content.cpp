@@ -176,6 +176,13 @@ bool readTrbContent(const char* path, TrbContent* content) {
   }
   int lastRecord = 0;
   const size_t kept = collectTrackPoints(*store, load.pointCount, points.get(), &lastRecord);
+  // The format has no magic number: random or zeroed bytes read as a track, and their
+  // points at 0°,0° are what names such a file (as trbconv warns).
+  const size_t atZero = countPointsAtZero(points.get(), kept);
+  if (atZero > 0) {
+    CPLError(CE_Warning, CPLE_AppDefined, "%s: %d point%s at 0\xc2\xb0,0\xc2\xb0 (no position?)",
+             shown.c_str(), static_cast<int>(atZero), atZero == 1 ? "" : "s");
+  }
   const size_t onGlobe = keepPointsOnGlobe(points.get(), kept, points.get());
   if (onGlobe < kept) {
     CPLError(CE_Warning, CPLE_AppDefined, "%s: %d point%s off the globe left out", shown.c_str(),
