@@ -178,6 +178,7 @@ struct IntoOne {
   size_t tracks;  // written so far
   bool failed;    // the output could not be opened
   TextBlock block;
+  PointBounds* ownBounds;  // the one input's bounds, taken as it is written; else null
 };
 
 // Opens the output at the first input that could be read, so that a run none of whose
@@ -195,6 +196,9 @@ bool writeIntoOne(void* context, const Input& input) {
     if (!run.head.severalInputs) {
       run.head.name = input.track.name;
     }
+    if (run.ownBounds != nullptr) {
+      addToPointBounds(*run.ownBounds, input.track.points, input.track.count);
+    }
     writer.begin(run.head, run.block);
   }
   writer.track(input.track, run.tracks, run.block);
@@ -206,16 +210,22 @@ bool writeIntoOne(void* context, const Input& input) {
 int convertIntoOne(const ConvertOptions& options) {
   const FormatRow& format = *options.format;
   static PointBounds bounds;
-  IntoOne run{&options, OutputHead{holdsSeveralInputs(options), TextView{"", 0}, nullptr}, 0, false,
-              TextBlock{}};
+  IntoOne run{&options,    OutputHead{holdsSeveralInputs(options), TextView{"", 0}, nullptr},
+              0,           false,
+              TextBlock{}, nullptr};
   if (run.head.severalInputs) {
     run.head.name = severalInputsName(options.outputPath);
   }
   if (format.needsBounds) {
-    // A first pass, quiet: the second reports.
     bounds = PointBounds{};
-    static_cast<void>(visitInputs(options, format.pointsOnGlobeOnly, true, addToBounds, &bounds));
     run.head.bounds = &bounds;
+    if (options.inputCount == 1) {
+      // One input: its bounds are known once it is read, before its head is written.
+      run.ownBounds = &bounds;
+    } else {
+      // A first pass, quiet: the second reports.
+      static_cast<void>(visitInputs(options, format.pointsOnGlobeOnly, true, addToBounds, &bounds));
+    }
   }
   int status = visitInputs(options, format.pointsOnGlobeOnly, false, writeIntoOne, &run)
                    ? kExitSuccess
