@@ -13,6 +13,7 @@
 #include "formats/globe_filter.h"
 #include "formats/track_name.h"
 #include "formats/track_summary.h"
+#include "system/utf8.h"
 #include "track/fixed6_format.h"
 #include "track/record_walk.h"
 #include "track/track_bytes_loader.h"
@@ -30,40 +31,11 @@ double fixed6Value(double value) {
 
 namespace {
 
-// Length of the valid UTF-8 sequence at bytes[i], or 0 when the byte starts none: no
-// overlong form, no surrogate, nothing beyond U+10FFFF (the second byte's range depends on
-// the lead, as in the Unicode standard's table of well-formed sequences).
+// Length of the valid UTF-8 character at bytes[i], or 0 when the byte starts none.
 size_t sequenceLength(const char* bytes, size_t i, size_t size) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[i + k]); };
-  const unsigned char lead = at(0);
-  size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0x80) {
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (i + length > size || at(1) < low || at(1) > high) {
-    return 0;
-  }
-  for (size_t k = 2; k < length; ++k) {
-    if (at(k) < 0x80 || at(k) > 0xBF) {
-      return 0;
-    }
-  }
-  return length;
+  const Utf8Character character =
+      decodeUtf8(reinterpret_cast<const unsigned char*>(bytes) + i, size - i);
+  return character.status == Utf8Status::kCharacter ? character.length : 0;
 }
 
 }  // namespace
