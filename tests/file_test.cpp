@@ -470,10 +470,11 @@ TEST(OutputFile, ReplacesTheNamedFileBehindADescriptorLink) {
 // stays whole. One the caller ignored stays ignored. (The moment right after the file is
 // made is covered end to end, under ptrace, in tests/output_signal_test.cpp.)
 TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
-  // The real-time signals' numbers are known only at run time.
-  const int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGUSR1,      SIGUSR2, SIGALRM,
-                          SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF,      SIGSYS,  SIGPOLL,
-                          SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 5, SIGRTMAX};
+  // The real-time signals' numbers are known only at run time; the highest is left out, as
+  // qemu's user mode keeps it for itself (the aarch64 tests run under it).
+  const int kSignals[] = {SIGHUP,  SIGINT,    SIGQUIT,   SIGUSR1,     SIGUSR2, SIGALRM,
+                          SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF,     SIGSYS,  SIGPOLL,
+                          SIGPWR,  SIGSTKFLT, SIGRTMIN,  SIGRTMIN + 5};
   TempDir dir;
   const std::string target = dir.file("out.asc");
   writeFile(target, "old");
