@@ -467,8 +467,9 @@ TEST(OutputFile, ReplacesTheNamedFileBehindADescriptorLink) {
 
 // Every catchable signal whose default action ends the process removes the temporary
 // file of an open output first, then ends the process as it would have; the old output
-// stays whole. One the caller ignored stays ignored. (The moment right after the file is
-// made is covered end to end, under ptrace, in tests/output_signal_test.cpp.)
+// stays whole. One the caller ignored stays ignored, one it handles stays its own. (The moment
+// right after the file is made is covered end to end, under ptrace, in
+// tests/output_signal_test.cpp.)
 TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
   // The real-time signals' numbers are known only at run time; the highest is left out, as
   // qemu's user mode keeps it for itself (the aarch64 tests run under it).
@@ -501,23 +502,32 @@ TEST(OutputFile, EveryEndingSignalRemovesTheTemporaryFile) {
     EXPECT_EQ(readFile(target), "old");
   }
 
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGUSR1, SIG_IGN);
-    removeTemporaryFilesOnSignals();
-    static OutputFile out;
-    if (openOutputFile(target.c_str(), kNoInputs, &out) != OutputOpen::kOpened) {
-      _exit(3);
+  // Ignored, or handled by the caller (as a fuzzer's timer handles SIGALRM): the run goes on.
+  static volatile sig_atomic_t gHandled = 0;
+  void (*const kCallerActions[])(int) = {SIG_IGN, [](int) { gHandled = 1; }};
+  for (const auto callerAction : kCallerActions) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGUSR1, callerAction);
+      signal(SIGALRM, callerAction);
+      removeTemporaryFilesOnSignals();
+      static OutputFile out;
+      if (openOutputFile(target.c_str(), kNoInputs, &out) != OutputOpen::kOpened) {
+        _exit(3);
+      }
+      raise(SIGUSR1);
+      raise(SIGALRM);
+      const bool handled = callerAction == SIG_IGN || gHandled == 1;
+      _exit(handled && writeOutputFile(&out, "new", 3) && commitOutputFile(&out) ? 0 : 4);
     }
-    raise(SIGUSR1);
-    _exit(writeOutputFile(&out, "new", 3) && commitOutputFile(&out) ? 0 : 4);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"out.asc"});
+    writeFile(target, "old");
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(readFile(target), "new");
-  EXPECT_EQ(entriesOf(dir.path), std::set<std::string>{"out.asc"});
 }
 
 }  // namespace

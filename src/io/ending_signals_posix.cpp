@@ -81,9 +81,11 @@ void removeTemporaryFilesOnSignals() {
   action.sa_mask = endingSignals();  // one handler at a time
   forEachRequestSignal([&action](int signalNumber) {
     struct sigaction current;
-    // Signals the caller had ignored (nohup, a shell's background job) stay ignored.
-    if (sigaction(signalNumber, nullptr, &current) == 0 &&
-        ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN)) {
+    // Only a signal left to its default action would end the process: one the caller
+    // ignores (nohup, a shell's background job) stays ignored, and one it handles (a
+    // program that embeds the conversion, such as a fuzzer's timer) stays its own.
+    if (sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+        current.sa_handler == SIG_DFL) {
       static_cast<void>(sigaction(signalNumber, &action, nullptr));
     }
   });

@@ -191,9 +191,9 @@ void abandonOutputFile(OutputFile* out);
 // SIGPIPE and SIGXFSZ) first removes every temporary file an open output has, then ends
 // the process as it would have. A file is registered before it is made, with those
 // signals held back, so no moment is left in which one would leave it behind (SIGKILL
-// cannot be caught). Signals the caller ignored stay ignored. For a program that handles
-// no such signal itself; call once, at the start. Windows: does nothing (Ctrl-C ends the
-// process without running its code; the temporary file may stay).
+// cannot be caught). Only signals left to their default action are taken: those the
+// caller ignores stay ignored, those it handles stay its own. Call once, at the start. Windows:
+// does nothing (Ctrl-C ends the process without running its code; the temporary file may stay).
 void removeTemporaryFilesOnSignals();
 
 }  // namespace trb2asc
