@@ -50,14 +50,15 @@ TEST(GdalContent, NamesAreValidUtf8AndPathsShowOnOneLine) {
        "b",
        "a\xEF\xBF\xBD"
        "b",
-       "a\\xFFb"},
-      {"\xC3", "\xEF\xBF\xBD", "\\xC3"},                                            // truncated
-      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},                       // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xED\\xA0\\x80"},  // surrogate
+       "a\\xffb"},
+      {"\xC3", "\xEF\xBF\xBD", "\\xc3"},                                            // truncated
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xc0\\x80"},                       // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xed\\xa0\\x80"},  // surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
-       "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
-      {"a\nb\tc\rd\x1B", "a\nb\tc\rd\x1B", "a\\nb\\tc\\rd\\x1B"},
-      {"a\\nb", "a\\nb", "a\\\\nb"},  // never shown like "a\nb"
+       "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+      {"a\nb\tc\rd\x1B", "a\nb\tc\rd\x1B", "a\\nb\\tc\\rd\\x1b"},
+      {"a\\nb", "a\\nb", "a\\\\nb"},                 // never shown like "a\nb"
+      {"c1\xC2\x9B", "c1\xC2\x9B", "c1\\xc2\\x9b"},  // a C1 control: a terminal obeys it
   };
   for (const auto& item : cases) {
     EXPECT_EQ(validUtf8(item.raw), item.name) << item.shown;
@@ -104,7 +105,7 @@ TEST(GdalContent, ReadsTheMapFormatsPointsAndSaysWhatTrbconvSays) {
   EXPECT_EQ(content.points[2].record, 5);
   EXPECT_EQ(content.points[2].longitude, 180.0);
   EXPECT_EQ(messages.warnings, std::vector<std::string>{
-                                   "/vsimem/odd\\n\\xFFname.trb: 1 point off the globe left out"});
+                                   "/vsimem/odd\\n\\xffname.trb: 1 point off the globe left out"});
   EXPECT_TRUE(messages.failures.empty());
 }
 

@@ -11,6 +11,7 @@
 #include "cpl_string.h"
 #include "cpl_vsi.h"
 #include "formats/globe_filter.h"
+#include "formats/shown_name.h"
 #include "formats/track_name.h"
 #include "formats/track_summary.h"
 #include "system/utf8.h"
@@ -56,27 +57,14 @@ std::string validUtf8(const std::string& name) {
 }
 
 std::string shownPath(const char* path) {
+  // Shown as trbconv shows names in its messages.
   std::string shown;
   const size_t size = strlen(path);
   for (size_t i = 0; i < size;) {
-    const unsigned char byte = static_cast<unsigned char>(path[i]);
-    const size_t length = sequenceLength(path, i, size);
-    if (byte == '\\') {
-      shown += "\\\\";
-    } else if (byte == '\t') {
-      shown += "\\t";
-    } else if (byte == '\n') {
-      shown += "\\n";
-    } else if (byte == '\r') {
-      shown += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F || length == 0) {
-      shown += CPLSPrintf("\\x%02X", byte);
-    } else {
-      shown.append(path + i, length);
-      i += length;
-      continue;
-    }
-    ++i;
+    char piece[kMaxShownPiece];
+    size_t taken = 0;
+    shown.append(piece, showNamePiece(path + i, size - i, piece, &taken));
+    i += taken;
   }
   return shown;
 }
