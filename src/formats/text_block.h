@@ -12,7 +12,6 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "formats/text_view.h"
 
 namespace trb2asc {
 
@@ -38,10 +37,6 @@ void flushText(TextBlock& block);
 
 // Appends length bytes of text, any length, handing full blocks to the sink as needed.
 void appendText(TextBlock& block, const char* text, size_t length);
-
-inline void appendView(TextBlock& block, TextView text) {
-  appendText(block, text.text, text.length);
-}
 
 // Appends a zero-terminated string, without the zero.
 void appendString(TextBlock& block, const char* text);

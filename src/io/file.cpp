@@ -50,9 +50,4 @@ bool isProtectedFile(const FileIdentity& candidate, const ProtectedInputs& input
   return false;
 }
 
-bool pathNamesProtectedFile(const char* path, const ProtectedInputs& inputs) {
-  FileIdentity named;
-  return identityOfPath(path, &named) && isProtectedFile(named, inputs);
-}
-
 }  // namespace trb2asc

@@ -87,10 +87,6 @@ bool identityOfPath(const char* path, FileIdentity* identity);
 // file an input's path names now. Costs one lookup of each input path.
 bool isProtectedFile(const FileIdentity& candidate, const ProtectedInputs& inputs);
 
-// True when `path` names an existing file that is one of the inputs in the sense of
-// isProtectedFile. A path that names nothing names no input.
-bool pathNamesProtectedFile(const char* path, const ProtectedInputs& inputs);
-
 enum class InputOpen {
   kOpened,
   kFailed,      // missing, unreadable, or no such path: errno (or the platform's) says why
